@@ -1,0 +1,97 @@
+#include "platform/headless/HeadlessRuntime.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/display/DisplayMetrics.h"
+#include "platform/display/Group.h"
+#include "platform/input/Input.h"
+#include "platform/system/FileSystem.h"
+
+namespace platform {
+
+HeadlessRuntime::HeadlessRuntime(std::string dataFolder) : dataFolder_(std::move(dataFolder)) {
+  if (dataFolder_.empty()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "morglet-XXXXXX").string();
+    if (mkdtemp(pattern.data())) dataFolder_ = pattern;
+    ownsDataFolder_ = true;
+  }
+  files().setRoot(Directory::documents, files::join(dataFolder_, "Documents"));
+  files().setRoot(Directory::caches, files::join(dataFolder_, "Caches"));
+  files().setRoot(Directory::temporary, files::join(dataFolder_, "tmp"));
+}
+
+HeadlessRuntime::~HeadlessRuntime() {
+  if (ownsDataFolder_ && !dataFolder_.empty()) files::remove(dataFolder_);
+}
+
+void HeadlessRuntime::advance(double ms) {
+  const double target = now() + std::max(0.0, ms);
+  while (lastFrame_ + frameInterval() <= target + 1e-9) {
+    lastFrame_ += frameInterval();
+    runFrame(lastFrame_);
+  }
+  if (now() < target) {
+    lastFrame_ = target;
+    runFrame(target);
+  }
+}
+
+bool HeadlessRuntime::runUntil(const std::function<bool()>& cond, double limitMs) {
+  const double end = now() + limitMs;
+  while (!cond()) {
+    if (now() >= end || exitRequested()) return cond();
+    advance(std::min(frameInterval(), end - now()));
+  }
+  return true;
+}
+
+void HeadlessRuntime::setScreenSize(int pixelWidth, int pixelHeight) { display().setScreenSize(pixelWidth, pixelHeight); }
+
+void HeadlessRuntime::touch(TouchPhase phase, double x, double y, int id) { input().touch(phase, x, y, id); }
+
+void HeadlessRuntime::tap(double x, double y, int id) {
+  touch(TouchPhase::began, x, y, id);
+  touch(TouchPhase::ended, x, y, id);
+}
+
+void HeadlessRuntime::drag(const std::vector<Point>& path, int id) {
+  if (path.empty()) return;
+  touch(TouchPhase::began, path.front().x, path.front().y, id);
+  for (size_t i = 1; i < path.size(); ++i) {
+    advance(frameInterval());
+    touch(TouchPhase::moved, path[i].x, path[i].y, id);
+  }
+  advance(frameInterval());
+  touch(TouchPhase::ended, path.back().x, path.back().y, id);
+}
+
+bool HeadlessRuntime::key(const std::string& keyName, const std::string& phase) {
+  return input().key({keyName, phase});
+}
+
+namespace {
+void collect(const std::shared_ptr<DisplayObject>& obj, const std::function<bool(const DisplayObject&)>& pred,
+             std::vector<std::shared_ptr<DisplayObject>>& out) {
+  if (pred(*obj)) out.push_back(obj);
+  if (auto group = std::dynamic_pointer_cast<Group>(obj)) {
+    for (const auto& c : group->children()) collect(c, pred, out);
+  }
+}
+}  // namespace
+
+std::vector<std::shared_ptr<DisplayObject>> HeadlessRuntime::findAll(const std::function<bool(const DisplayObject&)>& pred) {
+  std::vector<std::shared_ptr<DisplayObject>> out;
+  collect(stage().shared_from_this(), pred, out);
+  return out;
+}
+
+bool HeadlessRuntime::isShown(const DisplayObject& obj) {
+  if (!obj.isOnStage()) return false;
+  for (const DisplayObject* node = &obj; node; node = node->parent()) {
+    if (!node->isVisible || node->alpha <= 0) return false;
+  }
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,34 @@
+#include "platform/system/ModuleRegistry.h"
+
+#include "platform/core/Log.h"
+#include "platform/system/FileSystem.h"
+
+namespace platform {
+
+std::string ModuleRegistry::fileNameOf(const std::string& name) {
+  std::string file = name;
+  for (auto& ch : file) {
+    if (ch == '.') ch = '/';
+  }
+  return file + ".json";
+}
+
+std::shared_ptr<const nlohmann::json> ModuleRegistry::require(const std::string& name) {
+  if (auto it = cache_.find(name); it != cache_.end()) return it->second;
+  const auto path = files_.pathForFile(fileNameOf(name));
+  const auto text = path ? files::readText(*path) : std::nullopt;
+  if (!text) {
+    logLine("module '" + name + "' not found");
+    return nullptr;
+  }
+  auto data = nlohmann::json::parse(*text, nullptr, false);
+  if (data.is_discarded()) {
+    logLine("module '" + name + "' is not valid JSON");
+    return nullptr;
+  }
+  auto held = std::make_shared<const nlohmann::json>(std::move(data));
+  cache_[name] = held;
+  return held;
+}
+
+}  // namespace platform
