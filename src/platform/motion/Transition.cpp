@@ -90,7 +90,7 @@ void TransitionService::step(double now, std::uint64_t firstNewId,
     const double t = now - e.startTime;
     const bool finished = t >= e.params.time;
     for (const auto& c : e.channels) {
-      const double v = finished ? c.start + c.change : e.params.transition(t, e.params.time, c.start, c.change);
+      const double v = finished ? (e.params.delta ? c.start + c.change : c.end) : e.params.transition(t, e.params.time, c.start, c.change);
       target->tweenSet(c.property, v);
     }
     if (!finished) continue;

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/display/PaintedObject.h"
+#include "platform/headless/HeadlessRuntime.h"
+#include "platform/motion/Transition.h"
+
+using namespace platform;
+
+namespace {
+
+TEST(Transition, CompletionRunsAfterTheExactEndValuesAreSet) {
+  HeadlessRuntime rt;
+  auto r = newRect(0, 0, 10, 10);
+  double seenX = -1, seenAlpha = -1;
+  transition::to(r, {.x = 100.0, .alpha = 0.25, .time = 333, .transition = easing::outExpo,
+                     .onComplete = [&] { seenX = r->x, seenAlpha = r->alpha; }});
+  rt.advance(1000);
+  EXPECT_EQ(seenX, 100.0);
+  EXPECT_EQ(seenAlpha, 0.25);
+}
+
+TEST(Transition, CancelLeavesValuesWhereTheyAreAndCallsNothing) {
+  struct Case {
+    const char* how;
+    std::function<void(TransitionHandle)> cancel;
+  };
+  const std::vector<Case> cases = {
+      {"handle", [](TransitionHandle h) { transition::cancel(h); }},
+      {"tag", [](TransitionHandle) { transition::cancel(std::string("step1")); }},
+      {"all", [](TransitionHandle) { transition::cancelAll(); }},
+  };
+  for (const auto& c : cases) {
+    HeadlessRuntime rt;
+    auto r = newRect(0, 0, 10, 10);
+    bool completed = false;
+    auto h = transition::to(r, {.x = 100.0, .time = 1000, .tag = "step1", .onComplete = [&] { completed = true; }});
+    rt.advance(500);
+    c.cancel(h);
+    const double where = r->x;
+    rt.advance(1000);
+    EXPECT_GT(where, 0) << c.how;
+    EXPECT_EQ(r->x, where) << c.how;
+    EXPECT_FALSE(completed) << c.how;
+  }
+}
+
+TEST(Transition, CancelByTargetStopsOnlyThatTarget) {
+  HeadlessRuntime rt;
+  auto a = newRect(0, 0, 10, 10), b = newRect(0, 0, 10, 10);
+  transition::to(a, {.x = 100.0, .time = 100});
+  transition::to(b, {.x = 100.0, .time = 100});
+  transition::cancelTarget(a.get());
+  rt.advance(200);
+  EXPECT_EQ(a->x, 0);
+  EXPECT_EQ(b->x, 100);
+}
+
+TEST(Transition, CancellingFinishedOrUnknownHandlesAndTagsDoesNothing) {
+  HeadlessRuntime rt;
+  auto r = newRect(0, 0, 10, 10);
+  auto done = transition::to(r, {.x = 10.0, .time = 10});
+  rt.advance(50);
+  transition::cancel(done);
+  transition::cancel(TransitionHandle{999});
+  transition::cancel(std::string("nobody"));
+  transition::cancel(std::string(""));
+  auto running = transition::to(r, {.x = 20.0, .time = 100});
+  transition::cancel(done);
+  rt.advance(200);
+  EXPECT_EQ(r->x, 20);
+  (void)running;
+}
+
+TEST(Transition, StartValuesAreTakenWhenTheDelayEnds) {
+  HeadlessRuntime rt;
+  auto r = newRect(0, 0, 10, 10);
+  transition::to(r, {.x = 100.0, .time = 100, .delay = 200});
+  rt.advance(100);
+  r->x = 50;  // moved by someone else during the delay
+  rt.advance(150);
+  EXPECT_GE(r->x, 50);
+  EXPECT_LT(r->x, 100);
+  rt.advance(200);
+  EXPECT_EQ(r->x, 100);
+}
+
+TEST(Transition, DeltaMovesByTheGivenAmounts) {
+  HeadlessRuntime rt;
+  auto r = newRect(30, 40, 10, 10);
+  transition::to(r, {.x = 10.0, .y = -40.0, .time = 100, .delta = true});
+  rt.advance(200);
+  EXPECT_EQ(r->x, 40);
+  EXPECT_EQ(r->y, 0);
+}
+
+TEST(Transition, OverlappingTransitionsOnOnePropertyBothRun) {
+  HeadlessRuntime rt;
+  auto r = newRect(0, 0, 10, 10);
+  bool firstDone = false;
+  transition::to(r, {.x = 100.0, .time = 100, .onComplete = [&] { firstDone = true; }});
+  transition::to(r, {.x = -100.0, .time = 300});
+  rt.advance(400);
+  EXPECT_TRUE(firstDone);
+  EXPECT_EQ(r->x, -100);
+}
+
+TEST(Transition, TransitionsMadeDuringThePassStartNextFrame) {
+  HeadlessRuntime rt;
+  auto r = newRect(0, 0, 10, 10);
+  std::uint64_t completedFrame = 0, secondStartFrame = 0;
+  transition::to(r, {.x = 10.0, .time = 0, .onComplete = [&] {
+                       completedFrame = rt.frameCount();
+                       transition::to(r, {.x = 20.0, .time = 0, .onComplete = [&] { secondStartFrame = rt.frameCount(); }});
+                     }});
+  rt.advance(100);
+  EXPECT_EQ(secondStartFrame, completedFrame + 1);
+}
+
+TEST(Transition, NonDisplayTargetsMoveThroughTheSameInterface) {
+  HeadlessRuntime rt;
+  auto filter = std::make_shared<Filter>("filter.wobble");
+  transition::to(filter, {.amplitude = 8.0, .time = 100});
+  rt.advance(200);
+  EXPECT_EQ(filter->amplitude, 8);
+}
+
+TEST(Transition, TargetThatIsGoneIsDroppedQuietly) {
+  HeadlessRuntime rt;
+  bool completed = false;
+  {
+    auto r = newRect(0, 0, 10, 10);
+    transition::to(r, {.x = 10.0, .time = 100, .onComplete = [&] { completed = true; }});
+  }
+  rt.advance(200);
+  EXPECT_FALSE(completed);
+  EXPECT_EQ(rt.transitions().activeCount(), 0);
+}
+
+TEST(Easing, CurvesStartAndEndWhereTheyShould) {
+  const std::vector<std::pair<const char*, Easing>> curves = {
+      {"linear", easing::linear},         {"inOutSine", easing::inOutSine}, {"outCirc", easing::outCirc},
+      {"outBack", easing::outBack},       {"outQuad", easing::outQuad},     {"inOutQuad", easing::inOutQuad},
+      {"outElastic", easing::outElastic}, {"inElastic", easing::inElastic}, {"outBounce", easing::outBounce},
+      {"outInCubic", easing::outInCubic}, {"inQuart", easing::inQuart},     {"inOutQuint", easing::inOutQuint}};
+  for (const auto& [name, f] : curves) {
+    EXPECT_NEAR(f(0, 100, 5, 10), 5, 1e-9) << name;
+    EXPECT_NEAR(f(100, 100, 5, 10), 15, 1e-9) << name;
+  }
+  EXPECT_NEAR(easing::inExpo(0, 100, 0, 1), 0, 1e-9);
+  EXPECT_NEAR(easing::outExpo(100, 100, 0, 1), 1, 1e-9);
+  EXPECT_NEAR(easing::inOutQuad(50, 100, 0, 1), 0.5, 1e-9);
+  EXPECT_GT(easing::outBack(70, 100, 0, 1), 1.0);  // overshoots before settling
+}
+
+TEST(Easing, ContinuousLoopGoesThereAndBack) {
+  EXPECT_NEAR(easing::continuousLoop(0, 100, 2, 8), 2, 1e-9);
+  EXPECT_NEAR(easing::continuousLoop(50, 100, 2, 8), 10, 1e-9);
+  EXPECT_NEAR(easing::continuousLoop(100, 100, 2, 8), 2, 1e-9);
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Log.h"
+#include "platform/headless/HeadlessRuntime.h"
+#include "platform/system/FileSystem.h"
+#include "platform/system/ModuleRegistry.h"
+
+using namespace platform;
+
+namespace {
+
+struct ResourceFixture {
+  HeadlessRuntime rt;
+  std::string resources = files::join(rt.dataFolder(), "res");
+  ResourceFixture() {
+    files::makeFolders(files::join(resources, "zadozudavu"));
+    rt.files().setRoot(Directory::resource, resources);
+  }
+  void write(const std::string& name, const std::string& text) { files::writeText(files::join(resources, name), text); }
+};
+
+TEST(FileSystem, MissingResourceHasNoPathOtherFoldersAlwaysDo) {
+  ResourceFixture f;
+  f.write("here.txt", "x");
+  EXPECT_TRUE(f.rt.files().pathForFile("here.txt").has_value());
+  EXPECT_FALSE(f.rt.files().pathForFile("missing.txt").has_value());
+  auto doc = f.rt.files().pathForFile("app_states.txt", Directory::documents);
+  ASSERT_TRUE(doc.has_value());
+  EXPECT_TRUE(files::writeText(*doc, "AppUseCount=1"));
+  EXPECT_EQ(files::readText(*doc), "AppUseCount=1");
+}
+
+TEST(FileSystem, FileOperations) {
+  ResourceFixture f;
+  const auto dir = files::join(f.rt.dataFolder(), "a/b");
+  EXPECT_TRUE(files::makeFolders(dir));
+  EXPECT_TRUE(files::exists(dir));
+  const auto one = files::join(dir, "one"), two = files::join(dir, "two");
+  EXPECT_TRUE(files::writeText(one, "new"));
+  EXPECT_TRUE(files::writeText(two, "old"));
+  EXPECT_TRUE(files::renameOver(one, two));
+  EXPECT_EQ(files::readText(two), "new");
+  EXPECT_EQ(files::list(dir), (std::vector<std::string>{"two"}));
+  EXPECT_TRUE(files::remove(two));
+  EXPECT_FALSE(files::exists(two));
+  EXPECT_FALSE(files::readText(two).has_value());
+  EXPECT_FALSE(files::writeText(files::join(f.rt.dataFolder(), "no/such/folder/file"), "x"));
+}
+
+TEST(ModuleRegistry, DottedNamesAreFoldersAndModulesAreCachedUntilDropped) {
+  ResourceFixture f;
+  f.write("zadozudavu/star_sprite.json", R"({"v": 1})");
+  auto first = f.rt.modules().require("zadozudavu.star_sprite");
+  ASSERT_TRUE(first);
+  EXPECT_EQ((*first)["v"], 1);
+  f.write("zadozudavu/star_sprite.json", R"({"v": 2})");
+  EXPECT_EQ(f.rt.modules().require("zadozudavu.star_sprite"), first);
+  f.rt.modules().unload("zadozudavu.star_sprite");
+  EXPECT_EQ((*f.rt.modules().require("zadozudavu.star_sprite"))["v"], 2);
+}
+
+TEST(ModuleRegistry, MissingOrBrokenModulesGiveNoneAndALogLine) {
+  ResourceFixture f;
+  LogCapture log;
+  f.write("broken.json", "{not json");
+  EXPECT_FALSE(f.rt.modules().require("broken"));
+  EXPECT_FALSE(f.rt.modules().require("absent"));
+  EXPECT_TRUE(log.contains("'broken' is not valid JSON"));
+  EXPECT_TRUE(log.contains("'absent' not found"));
+}
+
+}  // namespace
