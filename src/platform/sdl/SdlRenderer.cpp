@@ -1,0 +1,242 @@
+#include "platform/sdl/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Log.h"
+#include "platform/display/DisplayMetrics.h"
+#include "platform/display/Group.h"
+#include "platform/display/Image.h"
+#include "platform/display/PaintedObject.h"
+
+namespace platform::sdl {
+namespace {
+
+// The mask layer keeps what lies under white: destination times the mask's alpha.
+SDL_BlendMode maskBlend() {
+  return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                    SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+}
+
+SDL_BlendMode sdlBlend(BlendMode mode) { return mode == BlendMode::add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
+
+Uint8 channel(double v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
+
+constexpr int kWobbleGrid = 8;
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const DisplayMetrics& metrics)
+    : renderer_(renderer), metrics_(metrics), textures_(renderer) {
+  SDL_RendererInfo info;
+  SDL_GetRendererInfo(renderer_, &info);
+  // The software renderer cannot compose custom blend modes: masks then clip by their bounds.
+  exactMasks_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) && std::string(info.name) != "software";
+}
+
+SdlRenderer::~SdlRenderer() {
+  for (auto* t : layers_) {
+    if (t) SDL_DestroyTexture(t);
+  }
+}
+
+Affine SdlRenderer::contentToPixels() const {
+  const double s = metrics_.scale();
+  return {s, 0, 0, s, -metrics_.screenOriginX() * s, -metrics_.screenOriginY() * s};
+}
+
+void SdlRenderer::drawFrame(Stage& stage) {
+  draw(stage);
+  present();
+}
+
+void SdlRenderer::draw(Stage& stage) {
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderClear(renderer_);
+  clips_.clear();
+  layerDepth_ = 0;
+  drawNode(stage, contentToPixels(), 1);
+}
+
+void SdlRenderer::present() { SDL_RenderPresent(renderer_); }
+
+void SdlRenderer::drawNode(const DisplayObject& obj, const Affine& parentToPixels, double parentAlpha) {
+  if (!obj.isVisible || obj.alpha <= 0) return;
+  const Affine toPixels = parentToPixels * obj.localTransform();
+  const double alpha = parentAlpha * obj.alpha;
+  if (const auto* group = dynamic_cast<const Group*>(&obj)) {
+    if (group->mask()) {
+      drawMasked(*group, toPixels, alpha);
+    } else if (dynamic_cast<const Container*>(group)) {
+      if (pushClip(toPixels.map(group->localBounds()))) {
+        drawChildren(*group, toPixels, alpha);
+        popClip();
+      }
+    } else {
+      drawChildren(*group, toPixels, alpha);
+    }
+  } else if (const auto* image = dynamic_cast<const Image*>(&obj)) {
+    drawImage(*image, toPixels, alpha);
+  } else if (const auto* rect = dynamic_cast<const Rect*>(&obj)) {
+    drawRect(*rect, toPixels, alpha);
+  }
+}
+
+void SdlRenderer::drawChildren(const Group& group, const Affine& toPixels, double alpha) {
+  for (const auto& child : group.children()) drawNode(*child, toPixels, alpha);
+}
+
+// The group is drawn into a layer of its own, the mask multiplied into it, and the layer laid
+// over the screen, so nothing of the group shows outside the white of its mask.
+void SdlRenderer::drawMasked(const Group& group, const Affine& toPixels, double alpha) {
+  const auto& mask = *group.mask();
+  const Bounds maskBox = group.maskBounds();
+  SDL_Texture* maskTexture = exactMasks_ ? textures_.mask(mask.path) : nullptr;
+  SDL_Texture* target = maskTexture ? layer(layerDepth_) : nullptr;
+  if (!target) {
+    if (pushClip(toPixels.map(maskBox))) {
+      drawChildren(group, toPixels, alpha);
+      popClip();
+    }
+    return;
+  }
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  SDL_SetRenderTarget(renderer_, target);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderClear(renderer_);
+  ++layerDepth_;
+  const auto savedClips = clips_;
+  clips_.clear();
+  if (pushClip(toPixels.map(maskBox))) {
+    drawChildren(group, toPixels, alpha);
+    SDL_SetTextureBlendMode(maskTexture, maskBlend());
+    Affine maskPlace = toPixels * Affine::place(group.maskX, group.maskY, 0, group.maskScaleX, group.maskScaleY);
+    Quad q{maskTexture, Bounds::of(-mask.width / 2, -mask.height / 2, mask.width / 2, mask.height / 2)};
+    q.blend = BlendMode::normal;
+    drawQuad(q, maskPlace);
+    SDL_SetTextureBlendMode(maskTexture, SDL_BLENDMODE_BLEND);
+    popClip();
+  }
+  clips_ = savedClips;
+  --layerDepth_;
+  SDL_SetRenderTarget(renderer_, previous);
+  SDL_RenderSetClipRect(renderer_, clips_.empty() ? nullptr : &clips_.back());
+  SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
+  SDL_RenderCopy(renderer_, target, nullptr, nullptr);
+}
+
+SDL_Texture* SdlRenderer::layer(int depth) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  if (static_cast<int>(layers_.size()) <= depth) layers_.resize(static_cast<size_t>(depth) + 1, nullptr);
+  SDL_Texture*& t = layers_[static_cast<size_t>(depth)];
+  int tw = 0, th = 0;
+  if (t) SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+  if (!t || tw != w || th != h) {
+    if (t) SDL_DestroyTexture(t);
+    t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  }
+  return t;
+}
+
+bool SdlRenderer::pushClip(const Bounds& box) {
+  SDL_Rect r{static_cast<int>(std::floor(box.xMin)), static_cast<int>(std::floor(box.yMin)), 0, 0};
+  r.w = static_cast<int>(std::ceil(box.xMax)) - r.x;
+  r.h = static_cast<int>(std::ceil(box.yMax)) - r.y;
+  if (!clips_.empty()) {
+    SDL_Rect both;
+    if (!SDL_IntersectRect(&clips_.back(), &r, &both)) return false;
+    r = both;
+  }
+  if (r.w <= 0 || r.h <= 0) return false;
+  clips_.push_back(r);
+  SDL_RenderSetClipRect(renderer_, &clips_.back());
+  return true;
+}
+
+void SdlRenderer::popClip() {
+  clips_.pop_back();
+  SDL_RenderSetClipRect(renderer_, clips_.empty() ? nullptr : &clips_.back());
+}
+
+void SdlRenderer::drawRect(const Rect& rect, const Affine& toPixels, double alpha) {
+  Quad q{nullptr, rect.localBounds()};
+  q.color = {rect.fill.r, rect.fill.g, rect.fill.b, rect.fill.a * alpha};
+  q.blend = rect.blendMode;
+  drawQuad(q, toPixels);
+}
+
+void SdlRenderer::drawImage(const Image& image, const Affine& toPixels, double alpha) {
+  SDL_Texture* tex = textures_.picture(image.file().path);
+  if (!tex) return;
+  int tw = 0, th = 0;
+  SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+  const PixelRect src = image.sourceRect();
+  Quad q{tex, image.localBounds(), src.x / tw, src.y / th, (src.x + src.width) / tw, (src.y + src.height) / th};
+  q.color = {image.fill.r, image.fill.g, image.fill.b, image.fill.a * alpha};
+  q.blend = image.blendMode;
+  if (const auto& effect = image.fillEffect(); effect && effect->name == "filter.wobble") q.wobble = effect->amplitude;
+  drawQuad(q, toPixels);
+}
+
+// A quad, or for a wobbling picture a grid whose columns sway and rows bulge with the amplitude.
+void SdlRenderer::drawQuad(const Quad& q, const Affine& toPixels) {
+  const int n = q.wobble != 0 ? kWobbleGrid : 1;
+  const SDL_Color color{channel(q.color.r), channel(q.color.g), channel(q.color.b), channel(q.color.a)};
+  std::vector<SDL_Vertex> vertices;
+  vertices.reserve(static_cast<size_t>((n + 1) * (n + 1)));
+  for (int j = 0; j <= n; ++j) {
+    for (int i = 0; i <= n; ++i) {
+      const double fu = static_cast<double>(i) / n, fv = static_cast<double>(j) / n;
+      Point local{q.local.xMin + fu * q.local.width(), q.local.yMin + fv * q.local.height()};
+      local.x += q.wobble * std::sin(fv * M_PI) * std::sin(fu * M_PI);
+      local.y += q.wobble * 0.5 * std::sin(fu * 2 * M_PI) * std::sin(fv * M_PI);
+      const Point p = toPixels.apply(local);
+      vertices.push_back({{static_cast<float>(p.x), static_cast<float>(p.y)},
+                          color,
+                          {static_cast<float>(q.u0 + fu * (q.u1 - q.u0)), static_cast<float>(q.v0 + fv * (q.v1 - q.v0))}});
+    }
+  }
+  std::vector<int> indices;
+  indices.reserve(static_cast<size_t>(n * n * 6));
+  for (int j = 0; j < n; ++j) {
+    for (int i = 0; i < n; ++i) {
+      const int a = j * (n + 1) + i, b = a + 1, c = a + n + 1, d = c + 1;
+      indices.insert(indices.end(), {a, b, c, b, d, c});
+    }
+  }
+  if (q.texture && q.blend != BlendMode::normal) SDL_SetTextureBlendMode(q.texture, sdlBlend(q.blend));
+  SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(q.blend));
+  SDL_RenderGeometry(renderer_, q.texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                     static_cast<int>(indices.size()));
+  if (q.texture && q.blend != BlendMode::normal) SDL_SetTextureBlendMode(q.texture, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderer::Pixels SdlRenderer::readPixels() const {
+  Pixels out;
+  SDL_GetRendererOutputSize(renderer_, &out.width, &out.height);
+  out.argb.resize(static_cast<size_t>(out.width * out.height));
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.argb.data(), out.width * 4) != 0) {
+    out = {};
+  }
+  return out;
+}
+
+bool SdlRenderer::saveScreenshot(const std::string& path) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!shot) return false;
+  const bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
+                  IMG_SavePNG(shot, path.c_str()) == 0;
+  SDL_FreeSurface(shot);
+  if (!ok) logLine("renderer: cannot write screenshot " + path);
+  return ok;
+}
+
+}  // namespace platform::sdl

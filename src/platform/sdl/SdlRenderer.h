@@ -1,0 +1,79 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Runtime.h"
+#include "platform/display/Geometry.h"
+#include "platform/sdl/TextureCache.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Rect;
+
+namespace platform {
+class DisplayObject;
+class DisplayMetrics;
+class Group;
+class Image;
+class Rect;
+class Filter;
+enum class BlendMode;
+}  // namespace platform
+
+namespace platform::sdl {
+
+// Draws the whole display tree every frame, the content area letterboxed into the screen. The same
+// renderer draws into a window or into an offscreen surface for screenshots.
+class SdlRenderer : public Renderer {
+ public:
+  SdlRenderer(SDL_Renderer* renderer, const DisplayMetrics& metrics);
+  ~SdlRenderer() override;
+
+  void drawFrame(Stage& stage) override;
+  // Draws without presenting; then the frame can be read back.
+  void draw(Stage& stage);
+  void present();
+  // The last drawn frame, as 0xAARRGGBB values row by row; empty when it cannot be read.
+  struct Pixels {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> argb;
+    std::uint32_t at(int x, int y) const { return argb[static_cast<size_t>(y * width + x)]; }
+  };
+  Pixels readPixels() const;
+  // Writes the last drawn frame as a PNG; false when it could not.
+  bool saveScreenshot(const std::string& path);
+  // Masks clip by their pictures where the renderer can blend them, else by their bounds.
+  bool masksArePixelExact() const { return exactMasks_; }
+
+ private:
+  struct Quad {
+    SDL_Texture* texture = nullptr;
+    Bounds local;        // where it lies in the object's coordinates
+    double u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // the part of the texture shown
+    Color color;
+    BlendMode blend;
+    double wobble = 0;   // amplitude of the jelly bend, in local units
+  };
+  Affine contentToPixels() const;
+  void drawNode(const DisplayObject& obj, const Affine& parentToPixels, double parentAlpha);
+  void drawChildren(const Group& group, const Affine& toPixels, double alpha);
+  void drawMasked(const Group& group, const Affine& toPixels, double alpha);
+  void drawRect(const Rect& rect, const Affine& toPixels, double alpha);
+  void drawImage(const Image& image, const Affine& toPixels, double alpha);
+  void drawQuad(const Quad& quad, const Affine& toPixels);
+  bool pushClip(const Bounds& pixels);
+  void popClip();
+  SDL_Texture* layer(int depth);
+
+  SDL_Renderer* renderer_;
+  const DisplayMetrics& metrics_;
+  TextureCache textures_;
+  std::vector<SDL_Rect> clips_;
+  std::vector<SDL_Texture*> layers_;
+  int layerDepth_ = 0;
+  bool exactMasks_ = false;
+};
+
+}  // namespace platform::sdl

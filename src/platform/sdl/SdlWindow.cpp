@@ -1,0 +1,176 @@
+#include "platform/sdl/SdlWindow.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/display/DisplayMetrics.h"
+#include "platform/input/Input.h"
+
+namespace platform::sdl {
+
+std::unique_ptr<SdlWindow> SdlWindow::open(Runtime& runtime, const WindowOptions& options, std::string& error) {
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  const std::string driver = SDL_GetCurrentVideoDriver();
+  if (!options.allowInvisibleDrivers && (driver == "offscreen" || driver == "dummy")) {
+    error = "no display (SDL video driver \"" + driver + "\")";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return nullptr;
+  }
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+  SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        options.width, options.height,
+                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
+  if (!window) {
+    error = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return nullptr;
+  }
+  SDL_Renderer* renderer =
+      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer) {
+    error = SDL_GetError();
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return nullptr;
+  }
+  return std::unique_ptr<SdlWindow>(new SdlWindow(runtime, window, renderer));
+}
+
+SdlWindow::SdlWindow(Runtime& runtime, SDL_Window* window, SDL_Renderer* renderer)
+    : runtime_(runtime), window_(window), sdlRenderer_(renderer) {
+  updateScreenSize();
+  renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, runtime_.display());
+}
+
+SdlWindow::~SdlWindow() {
+  renderer_.reset();
+  SDL_DestroyRenderer(sdlRenderer_);
+  SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlWindow::updateScreenSize() {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+  runtime_.display().setScreenSize(w, h);
+}
+
+Point SdlWindow::toContent(double pixelX, double pixelY) const {
+  const auto& m = runtime_.display();
+  return {pixelX / m.scale() + m.screenOriginX(), pixelY / m.scale() + m.screenOriginY()};
+}
+
+int SdlWindow::touchIdOf(long long fingerId) {
+  auto it = fingers_.find(fingerId);
+  if (it != fingers_.end()) return it->second;
+  int id = 1;
+  while (std::any_of(fingers_.begin(), fingers_.end(), [id](const auto& f) { return f.second == id; })) ++id;
+  return fingers_[fingerId] = id;
+}
+
+bool SdlWindow::pumpEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) handle(event);
+  return open_;
+}
+
+void SdlWindow::handle(const SDL_Event& event) {
+  // Mouse positions are in window points; the renderer may have more pixels than that.
+  int ww = 1, wh = 1, pw = 1, ph = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GetRendererOutputSize(sdlRenderer_, &pw, &ph);
+  const double sx = static_cast<double>(pw) / ww, sy = static_cast<double>(ph) / wh;
+  auto& input = runtime_.input();
+  switch (event.type) {
+    case SDL_QUIT:
+      runtime_.dispatchSystemEvent("applicationExit");
+      open_ = false;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION: {
+      if (event.type == SDL_MOUSEMOTION && !mouseDown_) break;
+      const int px = event.type == SDL_MOUSEMOTION ? event.motion.x : event.button.x;
+      const int py = event.type == SDL_MOUSEMOTION ? event.motion.y : event.button.y;
+      const Point p = toContent(px * sx, py * sy);
+      const auto phase = event.type == SDL_MOUSEBUTTONDOWN ? TouchPhase::began
+                         : event.type == SDL_MOUSEBUTTONUP ? TouchPhase::ended
+                                                           : TouchPhase::moved;
+      if (phase == TouchPhase::began && mouseDown_) break;
+      if (phase == TouchPhase::ended && !mouseDown_) break;
+      mouseDown_ = phase != TouchPhase::ended;
+      input.touch(phase, p.x, p.y, 0);
+      break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      const Point p = toContent(event.tfinger.x * pw, event.tfinger.y * ph);
+      const int id = touchIdOf(static_cast<long long>(event.tfinger.fingerId));
+      const auto phase = event.type == SDL_FINGERDOWN   ? TouchPhase::began
+                         : event.type == SDL_FINGERUP ? TouchPhase::ended
+                                                      : TouchPhase::moved;
+      input.touch(phase, p.x, p.y, id);
+      if (phase == TouchPhase::ended) fingers_.erase(static_cast<long long>(event.tfinger.fingerId));
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const SDL_Keycode key = event.key.keysym.sym;
+      std::string name = key == SDLK_ESCAPE || key == SDLK_AC_BACK ? "back" : SDL_GetKeyName(key);
+      std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+      input.key({name, event.type == SDL_KEYDOWN ? "down" : "up"});
+      break;
+    }
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) runtime_.dispatchSystemEvent("applicationSuspend");
+      if (event.window.event == SDL_WINDOWEVENT_RESTORED) runtime_.dispatchSystemEvent("applicationResume");
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateScreenSize();
+      break;
+    default:
+      break;
+  }
+}
+
+void runOnWallClock(Runtime& runtime, SdlWindow& window, double runForMs, const std::function<void()>& afterFrame) {
+  const Uint64 start = SDL_GetTicks64();
+  const double frameMs = runtime.frameInterval();
+  double nextFrame = runtime.now();
+  while (window.pumpEvents() && !runtime.exitRequested()) {
+    const double wall = static_cast<double>(SDL_GetTicks64() - start);
+    if (runForMs > 0 && wall >= runForMs) break;
+    if (wall < nextFrame) {
+      SDL_Delay(static_cast<Uint32>(std::max(1.0, nextFrame - wall)));
+      continue;
+    }
+    nextFrame = wall + frameMs;
+    runtime.runFrame(wall);
+    window.renderer().draw(runtime.stage());
+    if (afterFrame) afterFrame();
+    window.renderer().present();
+  }
+}
+
+OffscreenCanvas::OffscreenCanvas(const DisplayMetrics& metrics) {
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, metrics.pixelWidth(), metrics.pixelHeight(), 32, SDL_PIXELFORMAT_ARGB8888);
+  if (surface_) sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
+  if (sdlRenderer_) renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, metrics);
+}
+
+OffscreenCanvas::~OffscreenCanvas() {
+  renderer_.reset();
+  if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,75 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/core/Runtime.h"
+#include "platform/sdl/SdlRenderer.h"
+
+struct SDL_Window;
+union SDL_Event;
+struct SDL_Surface;
+
+namespace platform::sdl {
+
+struct WindowOptions {
+  int width = 960;
+  int height = 640;
+  std::string title = "Morglet Dazer";
+  // SDL's offscreen and dummy drivers show nothing to a person; only tests and screenshots want them.
+  bool allowInvisibleDrivers = false;
+};
+
+// A resizable window showing the runtime's stage, and the bridge from SDL's events to the
+// runtime: the mouse is touch 0, fingers are touches 1 and up, Escape and the Android back key are
+// "back", minimising and restoring suspend and resume the app, closing the window ends it.
+class SdlWindow {
+ public:
+  // nullptr, with the reason in `error`, when no display can be opened.
+  static std::unique_ptr<SdlWindow> open(Runtime& runtime, const WindowOptions& options, std::string& error);
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  // Handles every pending event; false once the window was closed.
+  bool pumpEvents();
+  SdlRenderer& renderer() { return *renderer_; }
+
+ private:
+  SdlWindow(Runtime& runtime, SDL_Window* window, SDL_Renderer* renderer);
+  void handle(const SDL_Event& event);
+  void updateScreenSize();
+  Point toContent(double pixelX, double pixelY) const;
+  int touchIdOf(long long fingerId);
+
+  Runtime& runtime_;
+  SDL_Window* window_;
+  SDL_Renderer* sdlRenderer_;
+  std::unique_ptr<SdlRenderer> renderer_;
+  std::map<long long, int> fingers_;
+  bool mouseDown_ = false;
+  bool open_ = true;
+};
+
+// Runs frames on the wall clock at about 60 a second until the window closes, the app asks to
+// end, or runForMs pass (when positive). `afterFrame` runs after each drawn frame.
+void runOnWallClock(Runtime& runtime, SdlWindow& window, double runForMs, const std::function<void()>& afterFrame);
+
+// A software renderer drawing into memory at the display's pixel size, for screenshots of runs
+// without a screen.
+class OffscreenCanvas {
+ public:
+  explicit OffscreenCanvas(const DisplayMetrics& metrics);
+  ~OffscreenCanvas();
+  OffscreenCanvas(const OffscreenCanvas&) = delete;
+  OffscreenCanvas& operator=(const OffscreenCanvas&) = delete;
+  bool ok() const { return renderer_ != nullptr; }
+  SdlRenderer& renderer() { return *renderer_; }
+
+ private:
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* sdlRenderer_ = nullptr;
+  std::unique_ptr<SdlRenderer> renderer_;
+};
+
+}  // namespace platform::sdl

@@ -1,0 +1,69 @@
+#include "platform/sdl/TextureCache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "platform/core/Log.h"
+
+namespace platform::sdl {
+namespace {
+
+// White shows and black hides: turn the mask's brightness into the alpha of a white picture.
+void brightnessToAlpha(SDL_Surface* surface) {
+  SDL_LockSurface(surface);
+  auto* pixels = static_cast<Uint32*>(surface->pixels);
+  const int stride = surface->pitch / 4;
+  for (int y = 0; y < surface->h; ++y) {
+    for (int x = 0; x < surface->w; ++x) {
+      Uint8 r, g, b, a;
+      Uint32& p = pixels[y * stride + x];
+      SDL_GetRGBA(p, surface->format, &r, &g, &b, &a);
+      const Uint8 light = static_cast<Uint8>((r * 77 + g * 150 + b * 29) / 256 * a / 255);
+      p = SDL_MapRGBA(surface->format, 255, 255, 255, light);
+    }
+  }
+  SDL_UnlockSurface(surface);
+}
+
+}  // namespace
+
+TextureCache::~TextureCache() { clear(); }
+
+void TextureCache::clear() {
+  for (auto* cache : {&pictures_, &masks_}) {
+    for (auto& [path, tex] : *cache) {
+      if (tex) SDL_DestroyTexture(tex);
+    }
+    cache->clear();
+  }
+}
+
+SDL_Texture* TextureCache::picture(const std::string& path) {
+  auto it = pictures_.find(path);
+  if (it != pictures_.end()) return it->second;
+  return pictures_[path] = load(path, false);
+}
+
+SDL_Texture* TextureCache::mask(const std::string& path) {
+  auto it = masks_.find(path);
+  if (it != masks_.end()) return it->second;
+  return masks_[path] = load(path, true);
+}
+
+SDL_Texture* TextureCache::load(const std::string& path, bool asMask) {
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  if (!loaded) {
+    logLine("renderer: cannot read picture " + path + ": " + IMG_GetError());
+    return nullptr;
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loaded);
+  if (!rgba) return nullptr;
+  if (asMask) brightnessToAlpha(rgba);
+  SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, rgba);
+  SDL_FreeSurface(rgba);
+  if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  return tex;
+}
+
+}  // namespace platform::sdl

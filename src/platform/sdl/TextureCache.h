@@ -1,0 +1,30 @@
+#pragma once
+#include <map>
+#include <string>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace platform::sdl {
+
+// Pictures loaded once per renderer. Masks are kept apart: their brightness becomes their alpha.
+class TextureCache {
+ public:
+  explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+  ~TextureCache();
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+
+  // nullptr when the file cannot be read; the failure is logged once.
+  SDL_Texture* picture(const std::string& path);
+  SDL_Texture* mask(const std::string& path);
+  void clear();
+
+ private:
+  SDL_Texture* load(const std::string& path, bool asMask);
+  SDL_Renderer* renderer_;
+  std::map<std::string, SDL_Texture*> pictures_;
+  std::map<std::string, SDL_Texture*> masks_;
+};
+
+}  // namespace platform::sdl

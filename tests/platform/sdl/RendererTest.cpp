@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <functional>
+
+#include "platform/display/DisplayMetrics.h"
+#include "platform/display/Group.h"
+#include "platform/display/Image.h"
+#include "platform/display/Mask.h"
+#include "platform/display/PaintedObject.h"
+#include "platform/headless/HeadlessRuntime.h"
+#include "platform/sdl/SdlWindow.h"
+#include "platform/system/FileSystem.h"
+
+using namespace platform;
+using Pixels = sdl::SdlRenderer::Pixels;
+
+namespace {
+
+constexpr std::uint32_t kBlack = 0xff000000, kRed = 0xffff0000, kBlue = 0xff0000ff, kWhite = 0xffffffff;
+
+// Writes a PNG whose pixels come from fn(x, y) as 0xAARRGGBB.
+void writePng(const std::string& path, int w, int h, const std::function<std::uint32_t(int, int)>& fn) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  auto* px = static_cast<std::uint32_t*>(s->pixels);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) px[y * (s->pitch / 4) + x] = fn(x, y);
+  }
+  IMG_SavePNG(s, path.c_str());
+  SDL_FreeSurface(s);
+}
+
+struct Scene {
+  HeadlessRuntime rt;
+  std::string res = files::join(rt.dataFolder(), "res");
+  explicit Scene(int w = 480, int h = 320) {
+    files::makeFolders(res);
+    rt.files().setRoot(Directory::resource, res);
+    rt.setScreenSize(w, h);
+  }
+  Pixels drawOffscreen() {
+    sdl::OffscreenCanvas canvas(rt.display());
+    EXPECT_TRUE(canvas.ok());
+    canvas.renderer().draw(rt.stage());
+    return canvas.renderer().readPixels();
+  }
+};
+
+TEST(Renderer, RectDrawsItsColourAtItsPlaceInsideTheLetterbox) {
+  Scene s(1136, 640);  // 2 pixels a unit, 44 units of margin left and right
+  auto r = newRect(0, 0, 10, 10);
+  r->anchorX = r->anchorY = 0;
+  r->setFillColor(1, 0, 0);
+  s.rt.stage().insert(r);
+  const Pixels p = s.drawOffscreen();
+  ASSERT_EQ(p.width, 1136);
+  EXPECT_EQ(p.at((44 + 5) * 2, 10), kRed);
+  EXPECT_EQ(p.at((44 + 11) * 2, 10), kBlack);
+  EXPECT_EQ(p.at(40, 300), kBlack);  // margin
+}
+
+TEST(Renderer, OpacityMultipliesDownTheTreeAndTintsMultiply) {
+  Scene s;
+  writePng(files::join(s.res, "white.png"), 8, 8, [](int, int) { return kWhite; });
+  auto g = newGroup();
+  g->alpha = 0.5;
+  auto img = newImageRect("white.png", Directory::resource, 40, 40);
+  ASSERT_TRUE(img);
+  img->x = img->y = 100;
+  img->setFillColor(0, 0, 1);
+  g->insert(img);
+  s.rt.stage().insert(g);
+  const std::uint32_t px = s.drawOffscreen().at(100, 100);
+  EXPECT_NEAR(static_cast<int>(px & 0xff), 128, 2);  // half-strength blue over black
+  EXPECT_EQ((px >> 16) & 0xff, 0u);
+}
+
+TEST(Renderer, MirroredPictureShowsItsRightHalfOnTheLeft) {
+  Scene s;
+  writePng(files::join(s.res, "halves.png"), 8, 8, [](int x, int) { return x < 4 ? kRed : kBlue; });
+  auto img = newImageRect("halves.png", Directory::resource, 80, 80);
+  ASSERT_TRUE(img);
+  img->x = img->y = 100;
+  img->xScale = -1;
+  s.rt.stage().insert(img);
+  const Pixels p = s.drawOffscreen();
+  EXPECT_EQ(p.at(80, 100), kBlue);
+  EXPECT_EQ(p.at(120, 100), kRed);
+}
+
+TEST(Renderer, TrimmedFrameLandsInRegisterWithTheUntrimmedCanvas) {
+  Scene s;
+  // Sheet of 32 x 16: frame 1 the whole 16 x 16 canvas (red square at 10..13), frame 2 that square
+  // trimmed out of the same canvas.
+  writePng(files::join(s.res, "sheet.png"), 32, 16, [](int x, int y) {
+    if (x < 16) return (x >= 10 && x < 14 && y >= 10 && y < 14) ? kRed : 0u;
+    return (x < 20 && y < 4) ? kBlue : 0u;
+  });
+  SheetOptions opts;
+  opts.frames = {{0, 0, 16, 16, std::nullopt}, {16, 0, 4, 4, FrameTrim{10, 10, 16, 16}}};
+  auto sheet = newImageSheet("sheet.png", Directory::resource, opts);
+  ASSERT_TRUE(sheet);
+  auto whole = newImageRect(sheet, 1, 16, 16), trimmed = newImageRect(sheet, 2, 4, 4);
+  whole->x = 100, whole->y = 100, trimmed->x = 200, trimmed->y = 100;
+  s.rt.stage().insert(whole);
+  s.rt.stage().insert(trimmed);
+  const Pixels p = s.drawOffscreen();
+  // Both canvases are centred on their position: the square lies 2..6 units right and below it.
+  EXPECT_EQ(p.at(100 + 3, 100 + 3), kRed);
+  EXPECT_EQ(p.at(200 + 3, 100 + 3), kBlue);
+  EXPECT_EQ(p.at(200 - 3, 100 - 3), kBlack);
+}
+
+TEST(Renderer, MaskedGroupShowsNothingOutsideItsMask) {
+  Scene s;
+  // A 20 x 20 mask: white disc of radius 6 in the middle, black elsewhere.
+  writePng(files::join(s.res, "mask.png"), 20, 20, [](int x, int y) {
+    const int dx = x - 10, dy = y - 10;
+    return dx * dx + dy * dy <= 36 ? kWhite : kBlack;
+  });
+  auto eye = newGroup();
+  eye->x = eye->y = 100;
+  auto pupil = newRect(0, 0, 60, 60);
+  pupil->setFillColor(1, 0, 0);
+  eye->insert(pupil);
+  eye->setMask(newMask("mask.png"));
+  s.rt.stage().insert(eye);
+  const Pixels p = s.drawOffscreen();
+  EXPECT_EQ(p.at(100, 100), kRed);
+  EXPECT_EQ(p.at(100 + 15, 100), kBlack);  // outside the mask picture altogether
+
+  std::string error;
+  auto window = sdl::SdlWindow::open(s.rt, {.width = 480, .height = 320, .allowInvisibleDrivers = true}, error);
+  if (!window) GTEST_SKIP() << "no display: " << error;
+  s.rt.setScreenSize(s.rt.display().pixelWidth(), s.rt.display().pixelHeight());
+  window->renderer().draw(s.rt.stage());
+  const Pixels w = window->renderer().readPixels();
+  if (!window->renderer().masksArePixelExact()) GTEST_SKIP() << "renderer cannot blend masks";
+  const double k = s.rt.display().scale();
+  auto at = [&](double cx, double cy) {
+    return w.at(static_cast<int>((cx - s.rt.display().screenOriginX()) * k),
+                static_cast<int>((cy - s.rt.display().screenOriginY()) * k));
+  };
+  EXPECT_EQ(at(100, 100), kRed);
+  EXPECT_EQ(at(108, 108), kBlack);  // inside the mask's square, outside its disc
+}
+
+TEST(Renderer, ScreenshotIsWrittenAsPng) {
+  Scene s;
+  s.rt.stage().insert(newRect(240, 160, 100, 100));
+  sdl::OffscreenCanvas canvas(s.rt.display());
+  canvas.renderer().draw(s.rt.stage());
+  const auto path = files::join(s.rt.dataFolder(), "shot.png");
+  ASSERT_TRUE(canvas.renderer().saveScreenshot(path));
+  const auto size = readImageSize(path);
+  ASSERT_TRUE(size);
+  EXPECT_EQ(size->width, 480);
+}
+
+}  // namespace
