@@ -11,6 +11,7 @@
 #include "platform/display/Group.h"
 #include "platform/display/Image.h"
 #include "platform/display/PaintedObject.h"
+#include "platform/display/Text.h"
 
 namespace platform::sdl {
 namespace {
@@ -30,7 +31,7 @@ constexpr int kWobbleGrid = 8;
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const DisplayMetrics& metrics)
-    : renderer_(renderer), metrics_(metrics), textures_(renderer) {
+    : renderer_(renderer), metrics_(metrics), textures_(renderer), texts_(renderer) {
   SDL_RendererInfo info;
   SDL_GetRendererInfo(renderer_, &info);
   // The software renderer cannot compose custom blend modes: masks then clip by their bounds.
@@ -61,6 +62,7 @@ void SdlRenderer::draw(Stage& stage) {
   clips_.clear();
   layerDepth_ = 0;
   drawNode(stage, contentToPixels(), 1);
+  texts_.endFrame();
 }
 
 void SdlRenderer::present() { SDL_RenderPresent(renderer_); }
@@ -82,6 +84,8 @@ void SdlRenderer::drawNode(const DisplayObject& obj, const Affine& parentToPixel
     }
   } else if (const auto* image = dynamic_cast<const Image*>(&obj)) {
     drawImage(*image, toPixels, alpha);
+  } else if (const auto* text = dynamic_cast<const Text*>(&obj)) {
+    drawText(*text, toPixels, alpha);
   } else if (const auto* rect = dynamic_cast<const Rect*>(&obj)) {
     drawRect(*rect, toPixels, alpha);
   }
@@ -91,55 +95,55 @@ void SdlRenderer::drawChildren(const Group& group, const Affine& toPixels, doubl
   for (const auto& child : group.children()) drawNode(*child, toPixels, alpha);
 }
 
-// The group is drawn into a layer of its own, the mask multiplied into it, and the layer laid
-// over the screen, so nothing of the group shows outside the white of its mask.
+// The group is drawn into a layer the size of its mask, the mask multiplied into it, and the layer
+// laid over the screen, so nothing of the group shows outside the white of its mask.
 void SdlRenderer::drawMasked(const Group& group, const Affine& toPixels, double alpha) {
   const auto& mask = *group.mask();
-  const Bounds maskBox = group.maskBounds();
+  const Bounds box = toPixels.map(group.maskBounds());
   SDL_Texture* maskTexture = exactMasks_ ? textures_.mask(mask.path) : nullptr;
-  SDL_Texture* target = maskTexture ? layer(layerDepth_) : nullptr;
+  const int x0 = static_cast<int>(std::floor(box.xMin)), y0 = static_cast<int>(std::floor(box.yMin));
+  const int w = static_cast<int>(std::ceil(box.xMax)) - x0, h = static_cast<int>(std::ceil(box.yMax)) - y0;
+  SDL_Texture* target = maskTexture && w > 0 && h > 0 ? layer(layerDepth_, w, h) : nullptr;
   if (!target) {
-    if (pushClip(toPixels.map(maskBox))) {
+    if (pushClip(box)) {
       drawChildren(group, toPixels, alpha);
       popClip();
     }
     return;
   }
+  const Affine toLayer = Affine{1, 0, 0, 1, static_cast<double>(-x0), static_cast<double>(-y0)} * toPixels;
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  const auto savedClips = std::move(clips_);
+  clips_.clear();
   SDL_SetRenderTarget(renderer_, target);
+  SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
   SDL_RenderClear(renderer_);
   ++layerDepth_;
-  const auto savedClips = clips_;
-  clips_.clear();
-  if (pushClip(toPixels.map(maskBox))) {
-    drawChildren(group, toPixels, alpha);
-    SDL_SetTextureBlendMode(maskTexture, maskBlend());
-    Affine maskPlace = toPixels * Affine::place(group.maskX, group.maskY, 0, group.maskScaleX, group.maskScaleY);
-    Quad q{maskTexture, Bounds::of(-mask.width / 2, -mask.height / 2, mask.width / 2, mask.height / 2)};
-    q.blend = BlendMode::normal;
-    drawQuad(q, maskPlace);
-    SDL_SetTextureBlendMode(maskTexture, SDL_BLENDMODE_BLEND);
-    popClip();
-  }
-  clips_ = savedClips;
+  drawChildren(group, toLayer, alpha);
+  SDL_SetTextureBlendMode(maskTexture, maskBlend());
+  Quad q{maskTexture, Bounds::of(-mask.width / 2, -mask.height / 2, mask.width / 2, mask.height / 2)};
+  q.blend = BlendMode::normal;
+  drawQuad(q, toLayer * Affine::place(group.maskX, group.maskY, 0, group.maskScaleX, group.maskScaleY));
+  SDL_SetTextureBlendMode(maskTexture, SDL_BLENDMODE_BLEND);
   --layerDepth_;
+  clips_ = savedClips;
   SDL_SetRenderTarget(renderer_, previous);
   SDL_RenderSetClipRect(renderer_, clips_.empty() ? nullptr : &clips_.back());
   SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
-  SDL_RenderCopy(renderer_, target, nullptr, nullptr);
+  const SDL_Rect src{0, 0, w, h}, dst{x0, y0, w, h};
+  SDL_RenderCopy(renderer_, target, &src, &dst);
 }
 
-SDL_Texture* SdlRenderer::layer(int depth) {
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
+// Layers are kept per nesting depth and only grow, so a frame full of masks makes no new textures.
+SDL_Texture* SdlRenderer::layer(int depth, int w, int h) {
   if (static_cast<int>(layers_.size()) <= depth) layers_.resize(static_cast<size_t>(depth) + 1, nullptr);
   SDL_Texture*& t = layers_[static_cast<size_t>(depth)];
   int tw = 0, th = 0;
   if (t) SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
-  if (!t || tw != w || th != h) {
+  if (!t || tw < w || th < h) {
     if (t) SDL_DestroyTexture(t);
-    t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, std::max(w, tw), std::max(h, th));
   }
   return t;
 }
@@ -182,6 +186,31 @@ void SdlRenderer::drawImage(const Image& image, const Affine& toPixels, double a
   q.blend = image.blendMode;
   if (const auto& effect = image.fillEffect(); effect && effect->name == "filter.wobble") q.wobble = effect->amplitude;
   drawQuad(q, toPixels);
+}
+
+// Each row at its laid-out place; embossed texts first get their relief copies.
+void SdlRenderer::drawText(const Text& text, const Affine& toPixels, double alpha) {
+  const double pixelsPerUnit = std::sqrt(std::abs(toPixels.determinant()));
+  const int pixelSize = static_cast<int>(std::lround(text.size() * pixelsPerUnit));
+  const std::string file = fontFile(text.font());
+  const Bounds box = text.localBounds();
+  auto drawRows = [&](Point offset, const Color& c) {
+    for (const auto& line : text.lines()) {
+      const auto row = texts_.row(file, pixelSize, line.text);
+      if (!row.texture) continue;
+      const double x0 = box.xMin + line.x + offset.x, y0 = box.yMin + line.y + offset.y;
+      Quad q{row.texture, Bounds::of(x0, y0, x0 + row.width / pixelsPerUnit, y0 + row.height / pixelsPerUnit)};
+      q.color = {c.r, c.g, c.b, c.a * alpha};
+      q.blend = text.blendMode;
+      drawQuad(q, toPixels);
+    }
+  };
+  if (const auto* embossed = dynamic_cast<const EmbossedText*>(&text)) {
+    const auto relief = embossed->embossColor();
+    drawRows(EmbossedText::kHighlightOffset, relief.highlight);
+    drawRows(EmbossedText::kShadowOffset, relief.shadow);
+  }
+  drawRows({0, 0}, text.fill);
 }
 
 // A quad, or for a wobbling picture a grid whose columns sway and rows bulge with the amplitude.

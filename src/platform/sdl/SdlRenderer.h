@@ -6,6 +6,7 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/display/Geometry.h"
+#include "platform/sdl/TextRenderer.h"
 #include "platform/sdl/TextureCache.h"
 
 struct SDL_Renderer;
@@ -19,6 +20,7 @@ class Group;
 class Image;
 class Rect;
 class Filter;
+class Text;
 enum class BlendMode;
 }  // namespace platform
 
@@ -62,14 +64,16 @@ class SdlRenderer : public Renderer {
   void drawMasked(const Group& group, const Affine& toPixels, double alpha);
   void drawRect(const Rect& rect, const Affine& toPixels, double alpha);
   void drawImage(const Image& image, const Affine& toPixels, double alpha);
+  void drawText(const Text& text, const Affine& toPixels, double alpha);
   void drawQuad(const Quad& quad, const Affine& toPixels);
   bool pushClip(const Bounds& pixels);
   void popClip();
-  SDL_Texture* layer(int depth);
+  SDL_Texture* layer(int depth, int w, int h);
 
   SDL_Renderer* renderer_;
   const DisplayMetrics& metrics_;
   TextureCache textures_;
+  TextRenderer texts_;
   std::vector<SDL_Rect> clips_;
   std::vector<SDL_Texture*> layers_;
   int layerDepth_ = 0;

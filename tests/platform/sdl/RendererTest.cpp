@@ -10,6 +10,7 @@
 #include "platform/display/Image.h"
 #include "platform/display/Mask.h"
 #include "platform/display/PaintedObject.h"
+#include "platform/display/Text.h"
 #include "platform/headless/HeadlessRuntime.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/system/FileSystem.h"
@@ -145,6 +146,27 @@ TEST(Renderer, MaskedGroupShowsNothingOutsideItsMask) {
   };
   EXPECT_EQ(at(100, 100), kRed);
   EXPECT_EQ(at(108, 108), kBlack);  // inside the mask's square, outside its disc
+}
+
+TEST(Renderer, TextIsDrawnAtTheSizeItWasMeasured) {
+  Scene s(960, 640);
+  auto text = newText({.text = "Hello moon", .x = 240, .y = 160, .font = "Chewy", .fontSize = 24});
+  text->setFillColor(1, 1, 1);
+  s.rt.stage().insert(text);
+  const Pixels p = s.drawOffscreen();
+  int xMin = p.width, xMax = -1, yMin = p.height, yMax = -1;
+  for (int y = 0; y < p.height; ++y) {
+    for (int x = 0; x < p.width; ++x) {
+      if ((p.at(x, y) & 0xffffff) == 0) continue;
+      xMin = std::min(xMin, x), xMax = std::max(xMax, x), yMin = std::min(yMin, y), yMax = std::max(yMax, y);
+    }
+  }
+  ASSERT_GE(xMax, 0);
+  const double inkWidth = (xMax - xMin + 1) / 2.0, inkHeight = (yMax - yMin + 1) / 2.0;
+  EXPECT_NEAR(inkWidth, text->width(), 3);
+  EXPECT_GT(inkHeight, 24 * 0.5);
+  EXPECT_LE(inkHeight, text->height());
+  EXPECT_NEAR((xMin + xMax) / 4.0, 240, 2);  // centred on its position
 }
 
 TEST(Renderer, ScreenshotIsWrittenAsPng) {

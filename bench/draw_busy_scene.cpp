@@ -1,0 +1,109 @@
+// Drawing a busy scene — 60 pictures, 20 texts, 10 masked groups, 10 wobbling pictures — against
+// clearing and presenting an empty frame, both on the same renderer in the same run.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <chrono>
+#include <memory>
+
+#include "platform/display/Group.h"
+#include "platform/display/Image.h"
+#include "platform/display/Mask.h"
+#include "platform/display/Text.h"
+#include "platform/headless/HeadlessRuntime.h"
+#include "platform/sdl/SdlWindow.h"
+#include "platform/system/FileSystem.h"
+
+using namespace platform;
+
+namespace {
+
+void writeDisc(const std::string& path, int size) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
+  auto* px = static_cast<Uint32*>(s->pixels);
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const int dx = x - size / 2, dy = y - size / 2;
+      px[y * (s->pitch / 4) + x] = dx * dx + dy * dy < size * size / 5 ? 0xffffffff : 0xff000000;
+    }
+  }
+  IMG_SavePNG(s, path.c_str());
+  SDL_FreeSurface(s);
+}
+
+struct BusyScene {
+  HeadlessRuntime rt;
+  std::unique_ptr<sdl::SdlWindow> window;
+
+  BusyScene() {
+    const auto res = files::join(rt.dataFolder(), "res");
+    files::makeFolders(res);
+    rt.files().setRoot(Directory::resource, res);
+    writeDisc(files::join(res, "disc.png"), 64);
+    std::string error;
+    window = sdl::SdlWindow::open(rt, {.width = 960, .height = 640, .allowInvisibleDrivers = true}, error);
+    if (!window) return;
+    for (int i = 0; i < 60; ++i) add(newImageRect("disc.png", 48, 48), i);
+    for (int i = 0; i < 20; ++i) add(newText({.text = "Little Pip", .font = "Chewy", .fontSize = 18}), i);
+    for (int i = 0; i < 10; ++i) {
+      auto eye = newGroup();
+      eye->insert(newImageRect("disc.png", 30, 30));
+      eye->setMask(newMask("disc.png"));
+      add(eye, i);
+    }
+    for (int i = 0; i < 10; ++i) {
+      auto img = newImageRect("disc.png", 60, 60);
+      img->setFillEffect("filter.wobble")->amplitude = 8;
+      add(img, i);
+    }
+  }
+  void add(const std::shared_ptr<DisplayObject>& obj, int i) {
+    obj->x = 20 + (i * 47) % 440;
+    obj->y = 20 + (i * 31) % 280;
+    rt.stage().insert(obj);
+  }
+};
+
+// Wall time of one drawn frame as a percentage of a 60 Hz frame (16.7 ms).
+template <class F>
+void timeFrames(benchmark::State& state, F drawOne) {
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  for (auto _ : state) drawOne();
+  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  state.counters["pct_of_60Hz_frame"] = ms / static_cast<double>(state.iterations()) / (1000.0 / 60.0) * 100.0;
+}
+
+void BM_DrawBusyScene(benchmark::State& state) {
+  BusyScene scene;
+  if (!scene.window) {
+    state.SkipWithError("no window");
+    return;
+  }
+  timeFrames(state, [&] {
+    scene.window->renderer().draw(scene.rt.stage());
+    scene.window->renderer().present();
+  });
+}
+
+void BM_DrawEmptyFrame(benchmark::State& state) {
+  BusyScene scene;
+  if (!scene.window) {
+    state.SkipWithError("no window");
+    return;
+  }
+  auto empty = std::make_shared<Stage>();
+  timeFrames(state, [&] {
+    scene.window->renderer().draw(*empty);
+    scene.window->renderer().present();
+  });
+}
+
+BENCHMARK(BM_DrawEmptyFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_DrawBusyScene)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();
