@@ -1,0 +1,78 @@
+#include "platform/net/Network.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/net/Transfer.h"
+#include "platform/net/TransferWorker.h"
+
+namespace platform::network {
+namespace {
+
+// Addresses may carry keys in their path or query, so only the host is ever logged.
+std::string hostOf(const std::string& url) {
+  std::string host = "unknown host";
+  CURLU* parsed = curl_url();
+  char* part = nullptr;
+  if (parsed && curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+      curl_url_get(parsed, CURLUPART_HOST, &part, 0) == CURLUE_OK) {
+    host = part;
+  }
+  curl_free(part);
+  curl_url_cleanup(parsed);
+  return host;
+}
+
+JobHandle start(TransferSpec spec, Listener listener) {
+  auto channel = std::make_shared<TransferChannel>();
+  auto deliver = [host = hostOf(spec.url), listener = std::move(listener)](const TransferReport& report) {
+    if (report.event.isError) logLine("network: " + host + ": " + report.failure);
+    if (listener) listener(report.event);
+  };
+  JobHandle handle = listenOnLoop<TransferReport>(Runtime::current(), channel, std::move(deliver));
+  transferWorker().submit(std::make_unique<Transfer>(std::move(spec), std::move(channel)));
+  return handle;
+}
+
+}  // namespace
+
+JobHandle request(const std::string& url, const std::string& method, Listener listener,
+                  RequestParams params) {
+  return start({.url = url, .method = method, .params = std::move(params)}, std::move(listener));
+}
+
+JobHandle download(const std::string& url, const std::string& method, Listener listener, RequestParams params,
+                   const std::string& fileName, Directory dir) {
+  TransferSpec spec{.url = url, .method = method, .params = std::move(params), .isDownload = true};
+  if (dir != Directory::resource && !fileName.empty()) {
+    spec.target = Runtime::current().files().pathForFile(fileName, dir).value_or("");
+  }
+  return start(std::move(spec), std::move(listener));
+}
+
+void cancel(const JobHandle& handle) {
+  handle.cancel();
+}
+
+std::string urlEncode(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (const unsigned char c : text) {
+    const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                            c == '-' || c == '.' || c == '_' || c == '~';
+    if (unreserved) {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+}  // namespace platform::network

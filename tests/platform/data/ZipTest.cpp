@@ -1,0 +1,134 @@
+#include "platform/data/Zip.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/async/RealTimePump.h"
+#include "platform/core/Log.h"
+#include "platform/headless/HeadlessRuntime.h"
+#include "platform/system/FileSystem.h"
+
+using namespace platform;
+using namespace platform::zip;
+using platform::testing::pumpUntil;
+
+namespace {
+
+struct Entry {
+  enum Kind { file, folder, link };
+  std::string name;
+  std::string content;
+  Kind kind = file;
+};
+
+// Builds an archive with exactly these entry names; libzip writes what it is given, hostile or not.
+void makeZip(const std::string& path, const std::vector<Entry>& entries) {
+  int error = 0;
+  zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  ASSERT_NE(archive, nullptr);
+  for (const Entry& e : entries) {
+    if (e.kind == Entry::folder) {
+      ASSERT_GE(zip_dir_add(archive, e.name.c_str(), ZIP_FL_ENC_UTF_8), 0);
+      continue;
+    }
+    void* bytes = std::malloc(e.content.size() + 1);
+    std::memcpy(bytes, e.content.data(), e.content.size());
+    zip_source_t* source = zip_source_buffer(archive, bytes, e.content.size(), 1);
+    const zip_int64_t index = zip_file_add(archive, e.name.c_str(), source, ZIP_FL_ENC_UTF_8);
+    ASSERT_GE(index, 0) << e.name;
+    if (e.kind == Entry::link) {
+      zip_file_set_external_attributes(archive, index, 0, ZIP_OPSYS_UNIX, (S_IFLNK | 0777) << 16);
+    }
+  }
+  ASSERT_EQ(zip_close(archive), 0);
+}
+
+class ZipTest : public ::testing::Test {
+ protected:
+  std::string folder(Directory dir) { return rt.files().root(dir); }
+  std::string in(Directory dir, const std::string& name) { return files::join(folder(dir), name); }
+
+  std::optional<ZipEvent> extract(const std::string& zipFile, Directory from, Directory to) {
+    std::optional<ZipEvent> result;
+    uncompress({.zipFile = zipFile, .zipBaseDir = from, .dstBaseDir = to, .listener = [&](const ZipEvent& e) {
+                  result = e;
+                }});
+    EXPECT_FALSE(result) << "answered inside the call";
+    EXPECT_TRUE(pumpUntil(rt, [&] { return result.has_value(); }));
+    return result;
+  }
+
+  HeadlessRuntime rt;
+};
+
+TEST_F(ZipTest, ExtractsIntoSubFoldersOverwritesAndListsTheFilesWritten) {
+  rt.files().pathForFile("", Directory::caches);
+  makeZip(in(Directory::caches, "pack.zip"),
+          {{"pack/", "", Entry::folder}, {"pack/a.txt", "new a"}, {"pack/sub/deeper/b.txt", "b"}});
+  ASSERT_TRUE(files::makeFolders(in(Directory::caches, "pack")));
+  ASSERT_TRUE(files::writeText(in(Directory::caches, "pack/a.txt"), "old a"));
+
+  const auto e = extract("pack.zip", Directory::caches, Directory::caches);
+  ASSERT_TRUE(e);
+  EXPECT_FALSE(e->isError);
+  EXPECT_EQ(e->response, (std::vector<std::string>{"pack/a.txt", "pack/sub/deeper/b.txt"}));
+  EXPECT_EQ(files::readText(in(Directory::caches, "pack/a.txt")), "new a");
+  EXPECT_EQ(files::readText(in(Directory::caches, "pack/sub/deeper/b.txt")), "b");
+  EXPECT_EQ(files::list(in(Directory::caches, "pack")), (std::vector<std::string>{"a.txt", "sub"}));
+}
+
+TEST_F(ZipTest, HostileArchiveIsRefusedWholeAndWritesNothingAnywhere) {
+  const std::string outside = files::join(rt.dataFolder(), "outside");
+  ASSERT_TRUE(files::makeFolders(outside));
+  const std::vector<Entry> hostile = {
+      {files::join(outside, "abs.txt"), "absolute"},
+      {"../escape.txt", "up"},
+      {"pack/../../escape.txt", "up and over"},
+      {"pack/link", "../../outside", Entry::link},
+  };
+  for (const Entry& bad : hostile) {
+    rt.files().pathForFile("", Directory::documents);
+    makeZip(in(Directory::documents, "hostile.zip"), {{"pack/good.txt", "fine"}, bad});
+    LogCapture log;
+
+    const auto e = extract("hostile.zip", Directory::documents, Directory::caches);
+    ASSERT_TRUE(e) << bad.name;
+    EXPECT_TRUE(e->isError) << bad.name;
+    EXPECT_TRUE(e->response.empty()) << bad.name;
+    EXPECT_TRUE(log.contains("zip: hostile.zip")) << bad.name;
+    EXPECT_TRUE(files::list(folder(Directory::caches)).empty()) << bad.name;
+    EXPECT_TRUE(files::list(outside).empty()) << bad.name;
+    EXPECT_FALSE(files::exists(files::join(rt.dataFolder(), "escape.txt"))) << bad.name;
+  }
+}
+
+TEST_F(ZipTest, MissingOrDamagedArchiveIsAnError) {
+  rt.files().pathForFile("", Directory::documents);
+  ASSERT_TRUE(files::writeText(in(Directory::documents, "text.zip"), "this is not an archive"));
+  for (const char* name : {"absent.zip", "text.zip", ""}) {
+    const auto e = extract(name, Directory::documents, Directory::caches);
+    ASSERT_TRUE(e) << name;
+    EXPECT_TRUE(e->isError) << name;
+  }
+}
+
+TEST(ZipEntryName, OnlyNamesThatStayInsideTheFolderAreSafe) {
+  for (const char* name : {"a.txt", "dir/", "dir/b.txt", "..a", "a..b/c..", "./x", "a//b"}) {
+    EXPECT_TRUE(isSafeEntryName(name)) << name;
+  }
+  for (const std::string& name :
+       {std::string(""), std::string("/etc/passwd"), std::string(".."), std::string("../x"),
+        std::string("a/../b"), std::string("a/.."), std::string("C:evil"), std::string("a\\..\\b"),
+        std::string("..\0x", 4), std::string("a\x01")}) {
+    EXPECT_FALSE(isSafeEntryName(name)) << name;
+  }
+}
+
+}  // namespace
