@@ -5,6 +5,8 @@
 
 #include "platform/display/DisplayMetrics.h"
 #include "platform/display/Group.h"
+#include "platform/display/Image.h"
+#include "platform/display/Text.h"
 #include "platform/input/Input.h"
 #include "platform/system/FileSystem.h"
 
@@ -84,6 +86,25 @@ std::vector<std::shared_ptr<DisplayObject>> HeadlessRuntime::findAll(const std::
   std::vector<std::shared_ptr<DisplayObject>> out;
   collect(stage().shared_from_this(), pred, out);
   return out;
+}
+
+std::vector<std::shared_ptr<DisplayObject>> HeadlessRuntime::findByImage(const std::string& file) {
+  const auto dot = file.rfind('.');
+  const std::string retina = dot == std::string::npos ? file : file.substr(0, dot) + "@2x" + file.substr(dot);
+  auto endsWith = [](const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+  };
+  return findAll([&](const DisplayObject& d) {
+    const auto* img = dynamic_cast<const Image*>(&d);
+    return img && (endsWith(img->file().path, file) || endsWith(img->file().path, retina));
+  });
+}
+
+std::vector<std::shared_ptr<DisplayObject>> HeadlessRuntime::findByText(const std::string& text) {
+  return findAll([&](const DisplayObject& d) {
+    const auto* t = dynamic_cast<const Text*>(&d);
+    return t && t->text() == text;
+  });
 }
 
 bool HeadlessRuntime::isShown(const DisplayObject& obj) {

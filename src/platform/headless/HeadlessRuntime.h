@@ -46,6 +46,10 @@ class HeadlessRuntime : public Runtime {
     }
     return out;
   }
+  // Pictures whose file name ends with `file` (so "Btn_Home.png" finds ".../images/Btn_Home.png",
+  // and its "@2x" variant too); texts showing exactly `text`.
+  std::vector<std::shared_ptr<DisplayObject>> findByImage(const std::string& file);
+  std::vector<std::shared_ptr<DisplayObject>> findByText(const std::string& text);
   // Visible: shown on screen, with every ancestor visible and not transparent.
   static bool isShown(const DisplayObject& obj);
 

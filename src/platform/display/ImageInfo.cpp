@@ -1,0 +1,114 @@
+#include "platform/display/ImageInfo.h"
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/display/DisplayMetrics.h"
+
+namespace platform {
+namespace {
+
+std::uint32_t be32(std::span<const std::uint8_t> b, std::size_t at) {
+  return std::uint32_t{b[at]} << 24 | std::uint32_t{b[at + 1]} << 16 | std::uint32_t{b[at + 2]} << 8 |
+         b[at + 3];
+}
+
+std::size_t be16(std::span<const std::uint8_t> b, std::size_t at) {
+  return std::size_t{b[at]} << 8 | b[at + 1];
+}
+
+std::optional<PixelSize> sizeIfPositive(std::uint32_t w, std::uint32_t h) {
+  constexpr std::uint32_t kMax = 0x7fffffff;
+  if (w == 0 || h == 0 || w > kMax || h > kMax) return std::nullopt;
+  return PixelSize{static_cast<int>(w), static_cast<int>(h)};
+}
+
+std::optional<PixelSize> pngSize(std::span<const std::uint8_t> b) {
+  static constexpr std::uint8_t kIhdr[] = {'I', 'H', 'D', 'R'};
+  if (b.size() < 24 || be32(b, 8) != 13 || !std::equal(kIhdr, kIhdr + 4, b.begin() + 12)) return std::nullopt;
+  return sizeIfPositive(be32(b, 16), be32(b, 20));
+}
+
+// Frame headers: C0 to CF except the table markers C4 (Huffman), C8 (reserved) and CC (arithmetic).
+bool isFrameHeader(std::uint8_t marker) {
+  return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+bool standsAlone(std::uint8_t marker) {
+  return marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8);
+}
+
+// Walks the marker segments up to the first frame header; the picture data starts only after the
+// start-of-scan marker, so a frame header must come before it.
+std::optional<PixelSize> jpegSize(std::span<const std::uint8_t> b) {
+  std::size_t i = 2;
+  while (i < b.size()) {
+    if (b[i] != 0xFF) return std::nullopt;
+    while (i < b.size() && b[i] == 0xFF) ++i;  // fill bytes
+    if (i >= b.size()) return std::nullopt;
+    const std::uint8_t marker = b[i++];
+    if (standsAlone(marker)) continue;
+    if (marker == 0x00 || marker == 0xD9 || marker == 0xDA || i + 2 > b.size()) return std::nullopt;
+    const std::size_t length = be16(b, i);
+    if (length < 2 || length > b.size() - i) return std::nullopt;
+    if (isFrameHeader(marker)) {
+      if (length < 7) return std::nullopt;
+      return sizeIfPositive(static_cast<std::uint32_t>(be16(b, i + 5)),
+                            static_cast<std::uint32_t>(be16(b, i + 3)));
+    }
+    i += length;
+  }
+  return std::nullopt;
+}
+
+std::string withSuffix(const std::string& file, const std::string& suffix) {
+  const auto dot = file.rfind('.');
+  const auto slash = file.rfind('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return file + suffix;
+  return file.substr(0, dot) + suffix + file.substr(dot);
+}
+
+std::optional<std::string> existingFile(const std::string& name, Directory dir) {
+  auto path = Runtime::current().files().pathForFile(name, dir);
+  if (!path || !files::exists(*path) || files::isFolder(*path)) return std::nullopt;
+  return path;
+}
+
+}  // namespace
+
+std::optional<PixelSize> imageSizeOf(std::span<const std::uint8_t> bytes) {
+  static constexpr std::uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (bytes.size() >= 8 && std::equal(kPngSignature, kPngSignature + 8, bytes.begin())) return pngSize(bytes);
+  if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8) return jpegSize(bytes);
+  return std::nullopt;
+}
+
+std::optional<PixelSize> readImageSize(const std::string& path) {
+  const auto bytes = files::readBytes(path);
+  if (!bytes) return std::nullopt;
+  return imageSizeOf(*bytes);
+}
+
+std::optional<ImageFile> resolveImageFile(const std::string& file, Directory dir) {
+  const DisplayMetrics& display = Runtime::current().display();
+  std::optional<std::string> path;
+  double suffixScale = 1;
+  if (!display.imageSuffix().empty()) {
+    path = existingFile(withSuffix(file, display.imageSuffix()), dir);
+    if (path) suffixScale = display.imageSuffixScale();
+  }
+  if (!path) path = existingFile(file, dir);
+  if (!path) {
+    logLine("image '" + file + "' not found in " + std::string(directoryName(dir)));
+    return std::nullopt;
+  }
+  const auto size = readImageSize(*path);
+  if (!size) {
+    logLine("image '" + *path + "' is not a PNG or JPEG file");
+    return std::nullopt;
+  }
+  return ImageFile{*path, *size, suffixScale};
+}
+
+}  // namespace platform

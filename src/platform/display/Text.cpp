@@ -1,0 +1,130 @@
+#include "platform/display/Text.h"
+
+#include <algorithm>
+
+namespace platform {
+namespace {
+
+bool isBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r';
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+  std::vector<std::string> out;
+  std::size_t from = 0;
+  while (true) {
+    const auto end = text.find('\n', from);
+    std::string line = text.substr(from, end == std::string::npos ? std::string::npos : end - from);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    out.push_back(std::move(line));
+    if (end == std::string::npos) return out;
+    from = end + 1;
+  }
+}
+
+// Greedy, measuring each candidate row whole so kerning counts; a word wider than the box stands on
+// a row of its own. The blanks between words are kept, those where a row breaks dropped.
+void wrapLine(const std::string& line, double boxWidth, const FontMeasure& measure,
+              std::vector<TextLine>& rows) {
+  TextLine row;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    const std::size_t gapStart = i;
+    while (i < line.size() && isBlank(line[i])) ++i;
+    const std::size_t wordStart = i;
+    while (i < line.size() && !isBlank(line[i])) ++i;
+    if (wordStart == i) break;
+    const std::string word = line.substr(wordStart, i - wordStart);
+    const std::string candidate =
+        row.text.empty() ? word : row.text + line.substr(gapStart, wordStart - gapStart) + word;
+    const double candidateWidth = measure.textWidth(candidate);
+    if (row.text.empty() || candidateWidth <= boxWidth) {
+      row = {candidate, candidateWidth};
+    } else {
+      rows.push_back(row);
+      row = {word, measure.textWidth(word)};
+    }
+  }
+  rows.push_back(row);
+}
+
+double alignedX(const std::string& align, double boxWidth, double rowWidth) {
+  if (align == "center") return (boxWidth - rowWidth) / 2;
+  if (align == "right") return boxWidth - rowWidth;
+  return 0;
+}
+
+}  // namespace
+
+Text::Text(const TextOptions& options)
+    : text_(options.text),
+      font_(options.font),
+      size_(options.fontSize),
+      boxWidth_(options.width),
+      boxHeight_(options.height),
+      align_(options.align) {
+  x = options.x;
+  y = options.y;
+  layout();
+}
+
+void Text::setText(std::string text) {
+  text_ = std::move(text);
+  layout();
+}
+
+void Text::setSize(double size) {
+  size_ = size;
+  layout();
+}
+
+void Text::layout() {
+  const FontMeasure measure(font_, size_);
+  lineHeight_ = measure.lineHeight();
+  lines_.clear();
+  for (const auto& line : splitLines(text_)) {
+    if (boxWidth_ > 0) {
+      wrapLine(line, boxWidth_, measure, lines_);
+    } else {
+      lines_.push_back({line, measure.textWidth(line)});
+    }
+  }
+  width_ = boxWidth_;
+  if (boxWidth_ <= 0) {
+    width_ = 0;
+    for (const auto& row : lines_) width_ = std::max(width_, row.width);
+  }
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    lines_[i].x = alignedX(align_, width_, lines_[i].width);
+    lines_[i].y = lineHeight_ * static_cast<double>(i);
+  }
+}
+
+void Text::describe(std::ostream& out) const {
+  PaintedObject::describe(out);
+  out << " text=\"" << text_ << "\" font=" << font_ << " size=" << size_;
+  if (boxWidth_ > 0) out << " box=" << boxWidth_ << " align=" << align_ << " rows=" << lines_.size();
+}
+
+EmbossColor EmbossedText::embossColor() const {
+  if (emboss_) return *emboss_;
+  const bool bright = (fill.r + fill.g + fill.b) / 3 > 0.5;
+  return bright ? EmbossColor{{1, 1, 1, 0.0784}, {0, 0, 0, 0.502}}
+                : EmbossColor{{1, 1, 1, 0.549}, {0, 0, 0, 0.0784}};
+}
+
+void EmbossedText::describe(std::ostream& out) const {
+  Text::describe(out);
+  const EmbossColor c = embossColor();
+  out << " emboss=" << c.highlight.r << "," << c.highlight.g << "," << c.highlight.b << "," << c.highlight.a
+      << "/" << c.shadow.r << "," << c.shadow.g << "," << c.shadow.b << "," << c.shadow.a;
+}
+
+std::shared_ptr<Text> newText(const TextOptions& options) {
+  return make<Text>(options);
+}
+std::shared_ptr<EmbossedText> newEmbossedText(const TextOptions& options) {
+  return make<EmbossedText>(options);
+}
+
+}  // namespace platform

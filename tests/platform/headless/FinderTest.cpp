@@ -1,0 +1,29 @@
+#include <gtest/gtest.h>
+
+#include "platform/display/Group.h"
+#include "platform/display/Text.h"
+#include "platform/headless/HeadlessRuntime.h"
+
+using namespace platform;
+
+namespace {
+
+TEST(HeadlessFinder, FindsByTypeAndTextAndTellsWhatIsShown) {
+  HeadlessRuntime rt;
+  auto group = newGroup();
+  rt.stage().insert(group);
+  auto shown = newText({.text = "The"}), hidden = newText({.text = "End"});
+  group->insert(shown);
+  group->insert(hidden);
+  hidden->isVisible = false;
+  EXPECT_EQ(rt.findByType<Text>().size(), 2u);
+  ASSERT_EQ(rt.findByText("End").size(), 1u);
+  EXPECT_FALSE(HeadlessRuntime::isShown(*rt.findByText("End")[0]));
+  EXPECT_TRUE(HeadlessRuntime::isShown(*shown));
+  group->alpha = 0;
+  EXPECT_FALSE(HeadlessRuntime::isShown(*shown));
+  shown->removeSelf();
+  EXPECT_TRUE(rt.findByText("The").empty());
+}
+
+}  // namespace
