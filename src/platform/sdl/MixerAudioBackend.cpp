@@ -1,0 +1,116 @@
+#include "platform/sdl/MixerAudioBackend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cmath>
+
+#include "platform/core/Runtime.h"
+
+namespace platform::sdl {
+namespace {
+// SDL_mixer's finished callback carries no user data; one backend is open at a time.
+MixerAudioBackend* openBackend = nullptr;
+}  // namespace
+
+MixerAudioBackend::MixerAudioBackend(Runtime& runtime) : runtime_(runtime) {
+  if (openBackend || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  Mix_AllocateChannels(Audio::kChannelCount);
+  openBackend = this;
+  open_ = true;
+  Mix_ChannelFinished(&MixerAudioBackend::onChannelFinished);
+  frameListener_ = runtime_.addEnterFrameListener(guard(this, [this](const EnterFrameEvent&) { deliverEnds(); }));
+}
+
+MixerAudioBackend::~MixerAudioBackend() {
+  if (!open_) return;
+  runtime_.removeEnterFrameListener(frameListener_);
+  Mix_ChannelFinished(nullptr);
+  Mix_HaltChannel(-1);
+  for (auto& [id, chunk] : chunks_) Mix_FreeChunk(chunk);
+  Mix_CloseAudio();
+  Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  openBackend = nullptr;
+}
+
+bool MixerAudioBackend::load(std::uint64_t sound, const SoundSource& source, std::string& whyNot) {
+  if (!open_) {
+    whyNot = "no audio device";
+    return false;
+  }
+  Mix_Chunk* chunk = Mix_LoadWAV(source.path.c_str());
+  if (!chunk) {
+    whyNot = Mix_GetError();
+    return false;
+  }
+  chunks_[sound] = chunk;
+  return true;
+}
+
+void MixerAudioBackend::unload(std::uint64_t sound) {
+  auto it = chunks_.find(sound);
+  if (it == chunks_.end()) return;
+  // A chunk still on a channel must not be freed under the mixer.
+  for (int c = 1; c <= Audio::kChannelCount; ++c) {
+    if (Mix_GetChunk(c - 1) == it->second && Mix_Playing(c - 1)) stop(c);
+  }
+  Mix_FreeChunk(it->second);
+  chunks_.erase(it);
+}
+
+void MixerAudioBackend::play(int channel, std::uint64_t sound, int loops, std::uint64_t playId) {
+  auto it = chunks_.find(sound);
+  if (it == chunks_.end()) return;
+  {
+    std::lock_guard lock(mutex_);
+    playing_[static_cast<size_t>(channel)] = playId;
+  }
+  if (Mix_PlayChannel(channel - 1, it->second, loops) < 0) {
+    std::lock_guard lock(mutex_);
+    ended_.push_back({channel, playId});  // could not start: it is over at once
+  }
+}
+
+void MixerAudioBackend::stop(int channel) {
+  {
+    std::lock_guard lock(mutex_);
+    playing_[static_cast<size_t>(channel)] = 0;
+  }
+  Mix_HaltChannel(channel - 1);
+}
+
+void MixerAudioBackend::pause(int channel) { Mix_Pause(channel - 1); }
+void MixerAudioBackend::resume(int channel) { Mix_Resume(channel - 1); }
+
+void MixerAudioBackend::setVolume(int channel, double volume) {
+  Mix_Volume(channel - 1, static_cast<int>(std::lround(std::clamp(volume, 0.0, 1.0) * MIX_MAX_VOLUME)));
+}
+
+// Runs on the mixer's thread: only note the end; a halt by stop() has cleared the play already.
+void MixerAudioBackend::onChannelFinished(int mixerChannel) {
+  MixerAudioBackend* self = openBackend;
+  if (!self) return;
+  const int channel = mixerChannel + 1;
+  std::lock_guard lock(self->mutex_);
+  const std::uint64_t playId = self->playing_[static_cast<size_t>(channel)];
+  if (playId == 0) return;
+  self->playing_[static_cast<size_t>(channel)] = 0;
+  self->ended_.push_back({channel, playId});
+}
+
+void MixerAudioBackend::deliverEnds() {
+  std::vector<std::pair<int, std::uint64_t>> ended;
+  {
+    std::lock_guard lock(mutex_);
+    ended.swap(ended_);
+  }
+  for (const auto& [channel, playId] : ended) reportEnd(channel, playId);
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,50 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioBackend.h"
+#include "platform/core/Lifetime.h"
+
+struct Mix_Chunk;
+
+namespace platform::sdl {
+
+// Sound through SDL2_mixer: one mixer channel per audio channel, streams decoded whole so that
+// music follows the same channel rules as effects. The mixer reports ends on its own thread; they
+// are queued and handed to the loop each frame.
+class MixerAudioBackend : public AudioBackend, private Lifetime {
+ public:
+  // Opens the audio device; `ok()` says whether it worked (SDL's dummy and disk drivers count).
+  explicit MixerAudioBackend(Runtime& runtime);
+  ~MixerAudioBackend() override;
+  bool ok() const { return open_; }
+
+  bool load(std::uint64_t sound, const SoundSource& source, std::string& whyNot) override;
+  void unload(std::uint64_t sound) override;
+  void play(int channel, std::uint64_t sound, int loops, std::uint64_t playId) override;
+  void stop(int channel) override;
+  void pause(int channel) override;
+  void resume(int channel) override;
+  void setVolume(int channel, double volume) override;
+
+ private:
+  static void onChannelFinished(int mixerChannel);
+  void deliverEnds();
+
+  Runtime& runtime_;
+  bool open_ = false;
+  int frameListener_ = 0;
+  std::unordered_map<std::uint64_t, Mix_Chunk*> chunks_;
+  // Written on the loop thread, read by the mixer's callback: which play each channel runs, and
+  // whether the loop itself halted it (a halt is no natural end).
+  std::mutex mutex_;
+  std::array<std::uint64_t, Audio::kChannelCount + 1> playing_{};
+  std::vector<std::pair<int, std::uint64_t>> ended_;
+};
+
+}  // namespace platform::sdl
