@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/audio/Audio.h"
+#include "platform/audio/HeadlessAudioBackend.h"
+#include "platform/core/Log.h"
+#include "platform/headless/HeadlessRuntime.h"
+#include "platform/system/FileSystem.h"
+
+using namespace platform;
+
+namespace {
+
+// A silent 8 kHz mono 16-bit WAV of exactly `ms` milliseconds in the temporary folder.
+SoundHandle wavSound(const std::string& name, int ms) {
+  const std::uint32_t frames = 8 * ms, dataBytes = frames * 2;
+  std::vector<std::uint8_t> bytes;
+  auto text = [&](const char* s) { bytes.insert(bytes.end(), s, s + 4); };
+  auto u32 = [&](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  };
+  auto u16 = [&](std::uint16_t v) {
+    bytes.push_back(static_cast<std::uint8_t>(v));
+    bytes.push_back(static_cast<std::uint8_t>(v >> 8));
+  };
+  text("RIFF");
+  u32(36 + dataBytes);
+  text("WAVE");
+  text("fmt ");
+  u32(16);
+  u16(1);  // PCM
+  u16(1);  // mono
+  u32(8000);
+  u32(8000 * 2);
+  u16(2);
+  u16(16);
+  text("data");
+  u32(dataBytes);
+  bytes.resize(bytes.size() + dataBytes, 0);
+  const auto path = Runtime::current().files().pathForFile(name, Directory::temporary);
+  EXPECT_TRUE(files::writeBytes(*path, bytes));
+  return audio().loadSound(name, Directory::temporary);
+}
+
+struct Completions {
+  std::vector<AudioCompletion> seen;
+  PlayOptions options(int loops = 0) {
+    return {.loops = loops, .onComplete = [this](const AudioCompletion& e) { seen.push_back(e); }};
+  }
+};
+
+std::optional<double> endTime(int channel) {
+  for (const auto& r : headlessAudio()->records(AudioRecord::Kind::end)) {
+    if (r.channel == channel) return r.time;
+  }
+  return std::nullopt;
+}
+
+TEST(Audio, SoundEndsByItselfWhenItsFileEndsAndAStopCompletesOnALaterTurn) {
+  HeadlessRuntime rt;
+  const auto voice = wavSound("voice.wav", 437);
+  const auto click = wavSound("click.wav", 1000);
+  Completions done;
+  const int voiceChannel = audio().play(voice, done.options());
+  const int clickChannel = audio().play(click, done.options());
+  EXPECT_TRUE(audio().isChannelPlaying(clickChannel));
+
+  EXPECT_EQ(audio().stop(clickChannel), 1);
+  EXPECT_FALSE(audio().isChannelPlaying(clickChannel));
+  EXPECT_TRUE(done.seen.empty()) << "never inside stop";
+  rt.advance(rt.frameInterval());
+  ASSERT_EQ(done.seen.size(), 1u);
+  EXPECT_FALSE(done.seen[0].completed);
+  EXPECT_EQ(done.seen[0].channel, clickChannel);
+  EXPECT_EQ(done.seen[0].handle, click);
+
+  rt.advance(437 - rt.now() - 1);
+  EXPECT_TRUE(audio().isChannelPlaying(voiceChannel));
+  rt.advance(1);
+  ASSERT_EQ(done.seen.size(), 2u);
+  EXPECT_TRUE(done.seen[1].completed);
+  EXPECT_EQ(done.seen[1].channel, voiceChannel);
+  EXPECT_EQ(endTime(voiceChannel), 437);
+  EXPECT_EQ(audio().playingChannelCount(), 0);
+}
+
+// An owner that restarts its effect and clears its channel only on its own play's completion.
+struct Effect {
+  SoundHandle sound;
+  int channel = 0;
+  std::uint64_t playId = 0;
+  void restart() {
+    if (audio().isChannelPlaying(channel)) audio().stop(channel);
+    channel = audio().play(sound, {.onComplete = [this](const AudioCompletion& e) {
+                             if (e.playId == playId) channel = 0;
+                           }});
+    playId = audio().playId(channel);
+  }
+};
+
+TEST(Audio, StaleCompletionOfARestartedEffectCannotClearTheNewPlay) {
+  HeadlessRuntime rt;
+  Effect effect{wavSound("tap.wav", 200)};
+  effect.restart();
+  const int first = effect.channel;
+  rt.advance(50);
+  effect.restart();
+  EXPECT_EQ(effect.channel, first) << "the freed channel is taken again";
+  rt.advance(rt.frameInterval());
+  EXPECT_EQ(effect.channel, first);
+  EXPECT_TRUE(audio().isChannelPlaying(effect.channel));
+  rt.advance(200);
+  EXPECT_EQ(effect.channel, 0);
+}
+
+TEST(Audio, ChannelVolumeOutlivesItsSoundAndChannelZeroSetsAll) {
+  HeadlessRuntime rt;
+  const auto music = wavSound("music.wav", 100);
+  const int channel = audio().play(music);
+  audio().setVolume(0.25, channel);
+  rt.advance(200);
+  EXPECT_FALSE(audio().isChannelActive(channel));
+  EXPECT_EQ(audio().getVolume(channel), 0.25);
+  EXPECT_EQ(audio().play(music), channel);
+  EXPECT_EQ(audio().getVolume(channel), 0.25);
+
+  audio().setVolume(1, 0);
+  for (int n = 1; n <= Audio::kChannelCount; ++n) EXPECT_EQ(audio().getVolume(n), 1) << n;
+  audio().setVolume(7, channel);
+  EXPECT_EQ(audio().getVolume(channel), 1) << "volumes stay within 0 and 1";
+}
+
+TEST(Audio, FadeOutEndsWithTheChannelStoppedAndItsVolumeAtZero) {
+  HeadlessRuntime rt;
+  Completions done;
+  const int channel = audio().play(wavSound("loop.wav", 300), done.options(-1));
+  audio().fadeOut(channel, 200);
+  rt.advance(100);
+  EXPECT_GT(audio().getVolume(channel), 0.3);
+  EXPECT_LT(audio().getVolume(channel), 0.7);
+  EXPECT_TRUE(audio().isChannelPlaying(channel));
+  rt.advance(100 + rt.frameInterval());
+  EXPECT_FALSE(audio().isChannelActive(channel));
+  EXPECT_EQ(audio().getVolume(channel), 0);
+  ASSERT_EQ(done.seen.size(), 1u);
+  EXPECT_FALSE(done.seen[0].completed);
+
+  audio().fade(channel, 1, 200);
+  rt.advance(250);
+  EXPECT_EQ(audio().getVolume(channel), 1);
+}
+
+TEST(Audio, LoopsNPlaysTheSoundNPlusOneTimesByTheVirtualClock) {
+  struct Case {
+    int loops;
+    std::optional<double> endsAt;
+  };
+  for (const Case c : {Case{0, 120}, Case{2, 360}, Case{-1, std::nullopt}, Case{-5, 120}}) {
+    HeadlessRuntime rt;
+    Completions done;
+    const int channel = audio().play(wavSound("beat.wav", 120), done.options(c.loops));
+    rt.advance(5000);
+    EXPECT_EQ(endTime(channel), c.endsAt) << c.loops;
+    EXPECT_EQ(audio().isChannelPlaying(channel), !c.endsAt) << c.loops;
+    EXPECT_EQ(done.seen.size(), c.endsAt ? 1u : 0u) << c.loops;
+  }
+}
+
+TEST(Audio, PauseHoldsTheNaturalEndUntilResume) {
+  HeadlessRuntime rt;
+  const int channel = audio().play(wavSound("story.wav", 200));
+  rt.advance(50);
+  audio().pause(channel);
+  EXPECT_FALSE(audio().isChannelPlaying(channel));
+  EXPECT_TRUE(audio().isChannelActive(channel));
+  rt.advance(1000);
+  EXPECT_TRUE(audio().isChannelActive(channel));
+  audio().resume(channel);
+  rt.advance(200);
+  ASSERT_TRUE(endTime(channel));
+  EXPECT_NEAR(*endTime(channel), 1200, 1e-6);
+}
+
+TEST(Audio, DisposedSoundNeitherPlaysNorHearsOfItsCompletion) {
+  HeadlessRuntime rt;
+  const auto sound = wavSound("word.wav", 300);
+  EXPECT_EQ(audio().loadedSoundCount(), 1);
+  Completions done;
+  const int channel = audio().play(sound, done.options());
+  audio().stop(channel);
+  audio().dispose(sound);
+  audio().dispose(sound);
+  rt.advance(500);
+  EXPECT_TRUE(done.seen.empty());
+  EXPECT_EQ(audio().loadedSoundCount(), 0);
+  LogCapture log;
+  EXPECT_EQ(audio().play(sound), 0);
+  EXPECT_EQ(log.lines().size(), 1u);
+
+  const auto playing = wavSound("playing.wav", 300);
+  audio().play(playing, done.options());
+  audio().dispose(playing);
+  EXPECT_EQ(audio().playingChannelCount(), 0);
+  rt.advance(500);
+  EXPECT_TRUE(done.seen.empty());
+}
+
+TEST(Audio, SoundsThatCannotBeLoadedGiveNoHandleAndALogLine) {
+  HeadlessRuntime rt;
+  const auto folder = rt.files().pathForFile("", Directory::temporary);
+  files::writeText(files::join(*folder, "noise.wav"), "not a sound");
+  files::writeText(files::join(*folder, "notes.txt"), "");
+  for (const char* name : {"missing.wav", "noise.wav", "notes.txt", "noext"}) {
+    LogCapture log;
+    EXPECT_FALSE(audio().loadStream(name, Directory::temporary)) << name;
+    EXPECT_EQ(log.lines().size(), 1u) << name;
+  }
+  EXPECT_EQ(audio().loadedSoundCount(), 0);
+}
+
+TEST(Audio, ThirtyTwoChannelsAndThenNone) {
+  HeadlessRuntime rt;
+  const auto sound = wavSound("many.wav", 100);
+  for (int n = 1; n <= Audio::kChannelCount; ++n) EXPECT_EQ(audio().play(sound), n);
+  LogCapture log;
+  EXPECT_EQ(audio().play(sound), 0);
+  EXPECT_EQ(audio().stop(0), Audio::kChannelCount);
+  EXPECT_EQ(audio().playingChannelCount(), 0);
+}
+
+TEST(Audio, BadChannelNumbersAreLoggedAndIgnored) {
+  HeadlessRuntime rt;
+  LogCapture log;
+  EXPECT_EQ(audio().stop(33), 0);
+  audio().setVolume(0.5, -1);
+  EXPECT_EQ(log.lines().size(), 2u);
+  EXPECT_FALSE(audio().isChannelPlaying(-1));
+  EXPECT_EQ(audio().getVolume(0), 1);
+}
+
+}  // namespace
