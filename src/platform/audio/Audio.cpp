@@ -29,9 +29,10 @@ RuntimeLocal<Audio>& slot() {
 }
 }  // namespace
 
+// The backend lives inside this object, so its end reports never outlive it.
 Audio::Audio(Runtime& runtime, std::unique_ptr<AudioBackend> backend)
     : runtime_(runtime), backend_(std::move(backend)) {
-  backend_->setEndListener(guard(this, [this](int n, std::uint64_t playId) { onEnded(n, playId); }));
+  backend_->setEndListener([this](int n, std::uint64_t playId) { onEnded(n, playId); });
 }
 
 SoundHandle Audio::loadSound(const std::string& file, Directory dir) {

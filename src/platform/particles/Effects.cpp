@@ -1,0 +1,71 @@
+#include "platform/particles/Effects.h"
+
+namespace platform::particles {
+namespace {
+
+// What the three effects share: one second of life, flying every way, growing and turning.
+ParticleType spinningGrower(const char* picture, double size, BlendMode blend, double speed,
+                            double speedVariation) {
+  ParticleType t;
+  t.imagePath = picture;
+  t.imageWidth = t.imageHeight = size;
+  t.blendMode = blend;
+  t.lifeSpan = 1000;
+  t.velocityStart = speed;
+  t.velocityVariation = speedVariation;
+  t.alphaStart = 1;
+  t.scaleStart = 0.1;
+  t.scaleVariation = 0.4;
+  t.scaleInSpeed = 3;
+  t.rotationVariation = 360;
+  t.rotationChange = 90;
+  return t;
+}
+
+EmitterSettings everyWay(double x, double y, EmissionArea area) {
+  return {.x = x, .y = y, .area = area, .angle = 0, .directionVariation = 360};
+}
+
+constexpr const char* kStars = "images/particle_colored_stars.png";
+
+}  // namespace
+
+bool addEffect(ParticleSystem& system, const Effect& effect) {
+  return system.createParticleType(effect.typeName, effect.type) &&
+         system.createEmitter(effect.emitterName, effect.emitter) &&
+         system.attachParticleType(effect.emitterName, effect.typeName, effect.rate, effect.durationMs);
+}
+
+Effect smoke() {
+  return {.typeName = "Smoke",
+          .type = spinningGrower("images/particle_grey_smoke.png", 160, BlendMode::normal, 500, 50),
+          .emitterName = "E1",
+          .emitter = everyWay(0, 0, EmissionArea::ring(20)),
+          .rate = 100,
+          .durationMs = 1000};
+}
+
+Effect sparkle(double x, double y, double lineLength) {
+  return {.typeName = "Sparkle",
+          .type = spinningGrower(kStars, 32, BlendMode::add, 30, 5),
+          .emitterName = "E2",
+          .emitter = everyWay(x, y, EmissionArea::line(lineLength)),
+          .rate = 200,
+          .durationMs = 1000};
+}
+
+Effect sparkle2(double x, double y) {
+  Effect e{.typeName = "Sparkle2",
+           .type = spinningGrower(kStars, 32, BlendMode::add, 300, 5),
+           .emitterName = "E3",
+           .emitter = everyWay(x, y, EmissionArea::ring(10)),
+           .rate = 200,
+           .durationMs = 1000};
+  e.type.alphaVariation = 0.1;
+  e.type.fadeInSpeed = 10;
+  e.type.fadeOutSpeed = 0.5;
+  e.type.fadeOutDelay = 300;
+  return e;
+}
+
+}  // namespace platform::particles

@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+
+#include "platform/particles/ParticleSystem.h"
+
+namespace platform::particles {
+
+// A ready-made effect: one particle type attached to an emitter of its own.
+struct Effect {
+  std::string typeName;
+  ParticleType type;
+  std::string emitterName;
+  EmitterSettings emitter;
+  double rate = 0;        // particles per second
+  double durationMs = 0;  // of each start
+};
+
+// Creates the effect's type and emitter and attaches one to the other; false, with a log line, when
+// any step fails.
+bool addEffect(ParticleSystem& system, const Effect& effect);
+
+// A puff of grey smoke from a ring of radius 20: type "Smoke", emitter "E1". The emitter sits at the
+// origin; the app moves it where the puff belongs before each start.
+Effect smoke();
+// Coloured stars, added together, from a level line: type "Sparkle", emitter "E2".
+Effect sparkle(double x, double y, double lineLength);
+// A burst of coloured stars from a ring of radius 10 that fade after a moment: type "Sparkle2",
+// emitter "E3".
+Effect sparkle2(double x, double y);
+
+}  // namespace platform::particles
