@@ -1,0 +1,87 @@
+#include "platform/skeleton/JsonFields.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace platform::skeleton::json {
+namespace {
+
+double hexByte(std::string_view hex, size_t at, std::string_view where) {
+  unsigned value = 0;
+  const char* begin = hex.data() + at;
+  const auto [end, error] = std::from_chars(begin, begin + 2, value, 16);
+  if (error != std::errc() || end != begin + 2) fail(where, "colour " + inQuotes(hex) + " is not RRGGBBAA");
+  return value / 255.0;
+}
+
+}  // namespace
+
+void fail(std::string_view where, std::string_view problem) {
+  throw ReadError(std::string(where) + ": " + std::string(problem));
+}
+
+std::string inQuotes(std::string_view name) {
+  return "\"" + std::string(name) + "\"";
+}
+
+const Value* find(const Value& object, const char* key) {
+  if (!object.is_object()) return nullptr;
+  const auto found = object.find(key);
+  return found == object.end() || found->is_null() ? nullptr : &*found;
+}
+
+double number(const Value& object, const char* key, double fallback, std::string_view where) {
+  const Value* v = find(object, key);
+  if (!v) return fallback;
+  if (!v->is_number()) fail(where, std::string(key) + " is not a number");
+  const double d = v->get<double>();
+  if (!std::isfinite(d)) fail(where, std::string(key) + " is out of range");
+  return d;
+}
+
+int wholeNumber(const Value& object, const char* key, int fallback, std::string_view where) {
+  const double d = number(object, key, fallback, where);
+  if (d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max() || d != std::floor(d)) {
+    fail(where, std::string(key) + " is not a whole number");
+  }
+  return static_cast<int>(d);
+}
+
+double numberValue(const Value& value, std::string_view where) {
+  if (!value.is_number()) fail(where, "a value is not a number");
+  const double d = value.get<double>();
+  if (!std::isfinite(d)) fail(where, "a value is out of range");
+  return d;
+}
+
+std::string text(const Value& object, const char* key, std::string_view fallback, std::string_view where) {
+  const Value* v = find(object, key);
+  if (!v) return std::string(fallback);
+  if (!v->is_string()) fail(where, std::string(key) + " is not a text");
+  return v->get<std::string>();
+}
+
+std::string requiredText(const Value& object, const char* key, std::string_view where) {
+  if (!find(object, key)) fail(where, std::string(key) + " is missing");
+  return text(object, key, "", where);
+}
+
+Color color(const Value& object, const char* key, std::string_view where) {
+  const std::string hex = text(object, key, "ffffffff", where);
+  if (hex.size() != 8 && hex.size() != 6) fail(where, "colour " + inQuotes(hex) + " is not RRGGBBAA");
+  return {hexByte(hex, 0, where), hexByte(hex, 2, where), hexByte(hex, 4, where),
+          hex.size() == 8 ? hexByte(hex, 6, where) : 1.0};
+}
+
+const Value& asObject(const Value& value, std::string_view where) {
+  if (!value.is_object()) fail(where, "is not an object");
+  return value;
+}
+
+const Value& asArray(const Value& value, std::string_view where) {
+  if (!value.is_array()) fail(where, "is not an array");
+  return value;
+}
+
+}  // namespace platform::skeleton::json
