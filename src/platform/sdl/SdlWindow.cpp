@@ -128,9 +128,14 @@ void SdlWindow::handle(const SDL_Event& event) {
       const SDL_Keycode key = event.key.keysym.sym;
       std::string name = key == SDLK_ESCAPE || key == SDLK_AC_BACK ? "back" : SDL_GetKeyName(key);
       std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+      const bool editing = name == "backspace" || name == "return";
+      if (editing && event.type == SDL_KEYDOWN && onEditKey && onEditKey(name)) break;
       input.key({name, event.type == SDL_KEYDOWN ? "down" : "up"});
       break;
     }
+    case SDL_TEXTINPUT:
+      if (onTextInput) onTextInput(event.text.text);
+      break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) runtime_.dispatchSystemEvent("applicationSuspend");
       if (event.window.event == SDL_WINDOWEVENT_RESTORED) runtime_.dispatchSystemEvent("applicationResume");

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -34,6 +35,11 @@ class SdlWindow {
   // Handles every pending event; false once the window was closed.
   bool pumpEvents();
   SdlRenderer& renderer() { return *renderer_; }
+
+  // Typed text, and the editing keys "backspace" and "return", go here first when set; a key the
+  // sink takes is not delivered as a key event.
+  std::function<void(const std::string&)> onTextInput;
+  std::function<bool(const std::string&)> onEditKey;
 
  private:
   SdlWindow(Runtime& runtime, SDL_Window* window, SDL_Renderer* renderer);
