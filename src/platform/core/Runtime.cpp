@@ -36,9 +36,32 @@ Runtime::Runtime()
 }
 
 Runtime::~Runtime() {
-  // Scenes and listeners may call back into the runtime while they go.
+  // Scenes and services may call back into the runtime while they go.
   scenes_.reset();
+  while (!services_.empty()) {
+    auto last = std::move(services_.back().second);
+    services_.pop_back();
+    last.reset();
+  }
   currentRuntime = previous_;
+}
+
+std::shared_ptr<void> Runtime::findService(const void* key) const {
+  for (const auto& [k, service] : services_) {
+    if (k == key) return service;
+  }
+  return nullptr;
+}
+
+void Runtime::putService(const void* key, std::shared_ptr<void> service) {
+  for (auto& [k, held] : services_) {
+    if (k == key) {
+      // The old one may look itself up while it goes: swap first, release after.
+      std::swap(held, service);
+      return;
+    }
+  }
+  services_.emplace_back(key, std::move(service));
 }
 
 Runtime& Runtime::current() {

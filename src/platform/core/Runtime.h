@@ -88,6 +88,12 @@ class Runtime {
   void requestExit() { exitRequested_ = true; }
   bool exitRequested() const { return exitRequested_; }
 
+  // Objects of other platform modules (audio, the native interface, system services) that live
+  // exactly as long as this runtime, found by a key of their module's choosing. They go first when
+  // the runtime goes, while it is still whole.
+  std::shared_ptr<void> findService(const void* key) const;
+  void putService(const void* key, std::shared_ptr<void> service);
+
   Stage& stage() { return *stage_; }
   DisplayMetrics& display() { return *metrics_; }
   TimerService& timers() { return *timers_; }
@@ -129,6 +135,7 @@ class Runtime {
   bool exitRequested_ = false;
   Renderer* renderer_ = nullptr;
   Runtime* previous_ = nullptr;
+  std::vector<std::pair<const void*, std::shared_ptr<void>>> services_;
 
   std::shared_ptr<Stage> stage_;
   std::unique_ptr<DisplayMetrics> metrics_;

@@ -148,6 +148,8 @@ void WindowNativeBackend::layoutFields() {
 
 void WindowNativeBackend::setKeyboardFocus(TextField* field) {
   focus_ = field;
+  // SDL's text input needs its video subsystem; without a window there is no keyboard to start.
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
   if (field) SDL_StartTextInput();
   else SDL_StopTextInput();
 }
