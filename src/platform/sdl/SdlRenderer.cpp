@@ -42,6 +42,7 @@ SdlRenderer::~SdlRenderer() {
   for (auto* t : layers_) {
     if (t) SDL_DestroyTexture(t);
   }
+  if (atlas_) SDL_DestroyTexture(atlas_);
 }
 
 Affine SdlRenderer::contentToPixels() const {
@@ -61,8 +62,89 @@ void SdlRenderer::draw(Stage& stage) {
   SDL_RenderClear(renderer_);
   clips_.clear();
   layerDepth_ = 0;
+  prepareMaskAtlas(stage);
   drawNode(stage, contentToPixels(), 1);
   texts_.endFrame();
+}
+
+void SdlRenderer::collectMasked(const DisplayObject& obj, const Affine& parentToPixels, double parentAlpha) {
+  if (!obj.isVisible || obj.alpha <= 0) return;
+  const auto* group = dynamic_cast<const Group*>(&obj);
+  if (!group) return;
+  const Affine toPixels = parentToPixels * obj.localTransform();
+  const double alpha = parentAlpha * obj.alpha;
+  if (!group->mask()) {
+    for (const auto& child : group->children()) collectMasked(*child, toPixels, alpha);
+    return;
+  }
+  const Bounds box = toPixels.map(group->maskBounds());
+  MaskSlot slot{group, toPixels, alpha};
+  slot.screen.x = static_cast<int>(std::floor(box.xMin));
+  slot.screen.y = static_cast<int>(std::floor(box.yMin));
+  slot.screen.w = static_cast<int>(std::ceil(box.xMax)) - slot.screen.x;
+  slot.screen.h = static_cast<int>(std::ceil(box.yMax)) - slot.screen.y;
+  if (slot.screen.w > 0 && slot.screen.h > 0) maskSlots_.push_back(slot);
+}
+
+// Every masked group of the frame is drawn first into one shared texture, each in its own place,
+// because switching the render target costs far more than drawing (on software GL above all).
+// The main pass then copies each from there; what does not fit falls back to a layer of its own.
+void SdlRenderer::prepareMaskAtlas(Stage& stage) {
+  maskSlots_.clear();
+  if (!exactMasks_) return;
+  collectMasked(stage, contentToPixels(), 1);
+  if (maskSlots_.empty()) return;
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  int x = 0, y = 0, rowHeight = 0;
+  for (auto& slot : maskSlots_) {
+    if (x + slot.screen.w > width) x = 0, y += rowHeight, rowHeight = 0;
+    if (slot.screen.w > width || y + slot.screen.h > height) continue;
+    slot.atlas = {x, y, slot.screen.w, slot.screen.h};
+    slot.inAtlas = true;
+    x += slot.screen.w + 1;
+    rowHeight = std::max(rowHeight, slot.screen.h + 1);
+  }
+  int atlasWidth = 0, atlasHeight = 0;
+  if (atlas_) SDL_QueryTexture(atlas_, nullptr, nullptr, &atlasWidth, &atlasHeight);
+  if (atlas_ && (atlasWidth != width || atlasHeight != height)) SDL_DestroyTexture(atlas_), atlas_ = nullptr;
+  if (!atlas_) atlas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (!atlas_) return maskSlots_.clear();
+  SDL_SetRenderTarget(renderer_, atlas_);
+  // Only the rows in use are cleared: clearing a whole screen-sized texture is a cost of its own.
+  const SDL_Rect used{0, 0, width, std::min(height, y + rowHeight)};
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderFillRect(renderer_, &used);
+  for (const auto& slot : maskSlots_) {
+    if (!slot.inAtlas) continue;
+    const Affine toSlot =
+        Affine{1, 0, 0, 1, static_cast<double>(slot.atlas.x - slot.screen.x), static_cast<double>(slot.atlas.y - slot.screen.y)} *
+        slot.toPixels;
+    drawMaskedContent(*slot.group, toSlot, slot.alpha, slot.atlas);
+  }
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+// The group's children inside `area` of the current target, multiplied by the mask.
+void SdlRenderer::drawMaskedContent(const Group& group, const Affine& toTarget, double alpha, const SDL_Rect& area) {
+  const auto& mask = *group.mask();
+  SDL_Texture* maskTexture = textures_.mask(mask.path);
+  const auto savedClips = std::move(clips_);
+  clips_.clear();
+  ++layerDepth_;
+  if (maskTexture && pushClip(Bounds::of(area.x, area.y, area.x + area.w, area.y + area.h))) {
+    drawChildren(group, toTarget, alpha);
+    SDL_SetTextureBlendMode(maskTexture, maskBlend());
+    Quad q{maskTexture, Bounds::of(-mask.width / 2, -mask.height / 2, mask.width / 2, mask.height / 2)};
+    q.blend = BlendMode::normal;
+    drawQuad(q, toTarget * Affine::place(group.maskX, group.maskY, 0, group.maskScaleX, group.maskScaleY));
+    SDL_SetTextureBlendMode(maskTexture, SDL_BLENDMODE_BLEND);
+    popClip();
+  }
+  --layerDepth_;
+  clips_ = savedClips;
 }
 
 void SdlRenderer::present() { SDL_RenderPresent(renderer_); }
@@ -95,15 +177,21 @@ void SdlRenderer::drawChildren(const Group& group, const Affine& toPixels, doubl
   for (const auto& child : group.children()) drawNode(*child, toPixels, alpha);
 }
 
-// The group is drawn into a layer the size of its mask, the mask multiplied into it, and the layer
-// laid over the screen, so nothing of the group shows outside the white of its mask.
+// Nothing of a masked group shows outside the white of its mask: it is drawn apart (in the mask
+// atlas, or a layer of its own), multiplied by the mask, then laid over the screen.
 void SdlRenderer::drawMasked(const Group& group, const Affine& toPixels, double alpha) {
-  const auto& mask = *group.mask();
+  if (layerDepth_ == 0) {
+    for (const auto& slot : maskSlots_) {
+      if (slot.group != &group || !slot.inAtlas) continue;
+      SDL_SetTextureBlendMode(atlas_, SDL_BLENDMODE_BLEND);
+      SDL_RenderCopy(renderer_, atlas_, &slot.atlas, &slot.screen);
+      return;
+    }
+  }
   const Bounds box = toPixels.map(group.maskBounds());
-  SDL_Texture* maskTexture = exactMasks_ ? textures_.mask(mask.path) : nullptr;
   const int x0 = static_cast<int>(std::floor(box.xMin)), y0 = static_cast<int>(std::floor(box.yMin));
   const int w = static_cast<int>(std::ceil(box.xMax)) - x0, h = static_cast<int>(std::ceil(box.yMax)) - y0;
-  SDL_Texture* target = maskTexture && w > 0 && h > 0 ? layer(layerDepth_, w, h) : nullptr;
+  SDL_Texture* target = exactMasks_ && w > 0 && h > 0 ? layer(layerDepth_, w, h) : nullptr;
   if (!target) {
     if (pushClip(box)) {
       drawChildren(group, toPixels, alpha);
@@ -111,23 +199,13 @@ void SdlRenderer::drawMasked(const Group& group, const Affine& toPixels, double 
     }
     return;
   }
-  const Affine toLayer = Affine{1, 0, 0, 1, static_cast<double>(-x0), static_cast<double>(-y0)} * toPixels;
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-  const auto savedClips = std::move(clips_);
-  clips_.clear();
   SDL_SetRenderTarget(renderer_, target);
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
   SDL_RenderClear(renderer_);
-  ++layerDepth_;
-  drawChildren(group, toLayer, alpha);
-  SDL_SetTextureBlendMode(maskTexture, maskBlend());
-  Quad q{maskTexture, Bounds::of(-mask.width / 2, -mask.height / 2, mask.width / 2, mask.height / 2)};
-  q.blend = BlendMode::normal;
-  drawQuad(q, toLayer * Affine::place(group.maskX, group.maskY, 0, group.maskScaleX, group.maskScaleY));
-  SDL_SetTextureBlendMode(maskTexture, SDL_BLENDMODE_BLEND);
-  --layerDepth_;
-  clips_ = savedClips;
+  drawMaskedContent(group, Affine{1, 0, 0, 1, static_cast<double>(-x0), static_cast<double>(-y0)} * toPixels, alpha,
+                    {0, 0, w, h});
   SDL_SetRenderTarget(renderer_, previous);
   SDL_RenderSetClipRect(renderer_, clips_.empty() ? nullptr : &clips_.back());
   SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);

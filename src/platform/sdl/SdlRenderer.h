@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <SDL_rect.h>
+
 #include "platform/core/Runtime.h"
 #include "platform/display/Geometry.h"
 #include "platform/sdl/TextRenderer.h"
@@ -11,7 +13,6 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
-struct SDL_Rect;
 
 namespace platform {
 class DisplayObject;
@@ -62,6 +63,9 @@ class SdlRenderer : public Renderer {
   void drawNode(const DisplayObject& obj, const Affine& parentToPixels, double parentAlpha);
   void drawChildren(const Group& group, const Affine& toPixels, double alpha);
   void drawMasked(const Group& group, const Affine& toPixels, double alpha);
+  void drawMaskedContent(const Group& group, const Affine& toTarget, double alpha, const SDL_Rect& area);
+  void collectMasked(const DisplayObject& obj, const Affine& parentToPixels, double parentAlpha);
+  void prepareMaskAtlas(Stage& stage);
   void drawRect(const Rect& rect, const Affine& toPixels, double alpha);
   void drawImage(const Image& image, const Affine& toPixels, double alpha);
   void drawText(const Text& text, const Affine& toPixels, double alpha);
@@ -76,6 +80,16 @@ class SdlRenderer : public Renderer {
   TextRenderer texts_;
   std::vector<SDL_Rect> clips_;
   std::vector<SDL_Texture*> layers_;
+  struct MaskSlot {
+    const Group* group;
+    Affine toPixels;
+    double alpha;
+    SDL_Rect screen{};
+    SDL_Rect atlas{};
+    bool inAtlas = false;
+  };
+  std::vector<MaskSlot> maskSlots_;
+  SDL_Texture* atlas_ = nullptr;
   int layerDepth_ = 0;
   bool exactMasks_ = false;
 };
