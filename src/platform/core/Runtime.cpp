@@ -74,11 +74,6 @@ Runtime& Runtime::current() {
 
 bool Runtime::exists() { return currentRuntime != nullptr; }
 
-double Runtime::unixSeconds() const {
-  constexpr double kVirtualEpoch = 1767225600;  // 2026-01-01, so virtual runs repeat exactly
-  return kVirtualEpoch + now_ / 1000.0;
-}
-
 void Runtime::post(std::function<void()> fn) { postAt(now_, std::move(fn)); }
 
 void Runtime::postAt(double dueMs, std::function<void()> fn) {

@@ -53,7 +53,9 @@ class Runtime {
   static bool exists();
 
   double now() const { return now_; }  // milliseconds since start
-  virtual double unixSeconds() const;
+  // Unix time: a fixed start in virtual runs, so they repeat; a wall-clock run sets the real one.
+  double unixSeconds() const { return unixEpoch_ + now_ / 1000.0; }
+  void setUnixTimeNow(double seconds) { unixEpoch_ = seconds - now_ / 1000.0; }
   double frameInterval() const { return 1000.0 / fps_; }
   void setFramesPerSecond(int fps) { fps_ = fps > 0 ? fps : 60; }
   std::uint64_t frameCount() const { return frames_; }
@@ -122,6 +124,7 @@ class Runtime {
   void runFrameListeners(double t);
 
   double now_ = 0;
+  double unixEpoch_ = 1767225600;  // 2026-01-01
   int fps_ = 60;
   std::uint64_t frames_ = 0;
   std::uint64_t postSeq_ = 0;
