@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace platform {
@@ -24,11 +25,14 @@ class Lifetime {
   std::shared_ptr<bool> alive_;
 };
 
-// Wraps fn so that it runs only while owner has not been cleaned or destroyed.
+// Wraps fn so that it runs only while owner has not been cleaned or destroyed; afterwards a call
+// gives a default result (false for a touch listener: the touch is not taken).
 template <class F>
 auto guard(const Lifetime* owner, F fn) {
   return [alive = owner->lifetimeToken(), fn = std::move(fn)](auto&&... args) mutable {
-    if (*alive) fn(std::forward<decltype(args)>(args)...);
+    using Result = std::invoke_result_t<F&, decltype(args)...>;
+    if (!*alive) return Result();
+    return fn(std::forward<decltype(args)>(args)...);
   };
 }
 

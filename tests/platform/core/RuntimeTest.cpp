@@ -130,13 +130,17 @@ TEST(LogCapture, CollectsLinesAndRestoresThePreviousSink) {
 TEST(Lifetime, GuardedCallbackDoesNothingOnceTheOwnerIsGone) {
   int calls = 0;
   std::function<void()> fn;
+  std::function<bool(int)> takes;
   {
     Lifetime owner;
     fn = guard(&owner, [&] { ++calls; });
+    takes = guard(&owner, [&](int) { return true; });
     fn();
+    EXPECT_TRUE(takes(1));
   }
   fn();
   EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(takes(1));
 }
 
 }  // namespace
