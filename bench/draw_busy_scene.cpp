@@ -5,9 +5,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <chrono>
 #include <memory>
 
+#include "FrameShare.h"
 #include "platform/display/Group.h"
 #include "platform/display/Image.h"
 #include "platform/display/Mask.h"
@@ -65,16 +65,6 @@ struct BusyScene {
     rt.stage().insert(obj);
   }
 };
-
-// Wall time of one drawn frame as a percentage of a 60 Hz frame (16.7 ms).
-template <class F>
-void timeFrames(benchmark::State& state, F drawOne) {
-  using Clock = std::chrono::steady_clock;
-  const auto start = Clock::now();
-  for (auto _ : state) drawOne();
-  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-  state.counters["pct_of_60Hz_frame"] = ms / static_cast<double>(state.iterations()) / (1000.0 / 60.0) * 100.0;
-}
 
 void BM_DrawBusyScene(benchmark::State& state) {
   BusyScene scene;

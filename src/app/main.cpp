@@ -1,48 +1,48 @@
-// The app's entry point. Until the story scenes exist it plays a small demo scene on the virtual
-// clock and prints what happened.
+// The app's entry point: reads the command line, makes the runtime and starts the app on it.
 #include <cstdio>
 #include <string>
+#include <variant>
 
-#include "platform/core/Log.h"
-#include "platform/display/Group.h"
-#include "platform/display/PaintedObject.h"
+#include "app/CommandLine.h"
+#include "app/Startup.h"
+#include "platform/core/Random.h"
 #include "platform/headless/HeadlessRuntime.h"
-#include "platform/motion/Timer.h"
-#include "platform/motion/Transition.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/system/FileSystem.h"
+
+#ifndef MORGLET_DEFAULT_RESOURCES
+#error "MORGLET_DEFAULT_RESOURCES names the resource tree of the build"
+#endif
 
 namespace {
 
-class DemoScene : public platform::Scene {
- public:
-  void create(const platform::SceneEvent&) override {
-    ball_ = platform::newRect(40, 160, 30, 30);
-    ball_->setFillColor(1, 0.6, 0.1);
-    view()->insert(ball_);
-    platform::logLine("demo: created a ball at (40, 160)");
-  }
-  void show(const platform::SceneEvent& event) override {
-    if (event.phase != "did") return;
-    platform::transition::to(ball_, {.x = 440.0, .time = 1000, .transition = platform::easing::inOutQuad,
-                                     .onComplete = [this] { logBall("arrived"); }});
-    platform::timer::performWithDelay(500, [this] { logBall("half way"); });
-  }
+constexpr double kDefaultRunForMs = 3000;
 
- private:
-  void logBall(const char* what) {
-    platform::logLine("demo: " + std::string(what) + " at x=" + std::to_string(static_cast<int>(ball_->x)) +
-                      " after " + std::to_string(static_cast<int>(platform::Runtime::current().now())) + " ms");
-  }
-  std::shared_ptr<platform::Rect> ball_;
-};
+int runHeadless(const app::CommandLine& line) {
+  platform::HeadlessRuntime runtime(line.dataDir.value_or(app::defaultDataDir()));
+  runtime.files().setRoot(platform::Directory::resource, line.resources.value_or(MORGLET_DEFAULT_RESOURCES));
+  if (line.seed) platform::seedRandom(*line.seed);
+  CMN::GlobalConfig build = app::Startup::thisBuild();
+  if (line.debug) build.kIsLoggingDebug = true;
+  app::Startup::launch(runtime, build);
+  runtime.runUntil([&runtime] { return runtime.exitRequested(); }, line.runFor.value_or(kDefaultRunForMs));
+  runtime.systemEvent("applicationExit");
+  return 0;
+}
 
 }  // namespace
 
-int main() {
-  platform::HeadlessRuntime runtime;
-  runtime.scenes().registerScene("DemoScene", [] { return std::make_unique<DemoScene>(); });
-  runtime.start([] { platform::composer::gotoScene("DemoScene"); });
-  runtime.advance(1500);
-  platform::logLine("demo: done after " + std::to_string(runtime.frameCount()) + " frames");
-  return 0;
+int main(int argc, char** argv) {
+  const auto parsed = app::parseCommandLine(argc, argv);
+  if (const auto* problem = std::get_if<std::string>(&parsed)) {
+    std::fprintf(stderr, "morglet-dazer: %s\n%s", problem->c_str(), app::usageText().c_str());
+    return 2;
+  }
+  const app::CommandLine& line = std::get<app::CommandLine>(parsed);
+  if (line.help) {
+    std::fputs(app::usageText().c_str(), stdout);
+    return 0;
+  }
+  if (!line.headless)
+    std::fputs("morglet-dazer: the window backend is not built yet; running headless\n", stderr);
+  return runHeadless(line);
 }

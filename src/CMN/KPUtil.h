@@ -1,0 +1,18 @@
+#pragma once
+// The makers' shared utility module, one header per topic.
+#include "CMN/KPUtil/ButtonRect.h"
+#include "CMN/KPUtil/Device.h"
+#include "CMN/KPUtil/EditionConfig.h"
+#include "CMN/KPUtil/Files.h"
+#include "CMN/KPUtil/Geometry.h"
+#include "CMN/KPUtil/JsonFile.h"
+#include "CMN/KPUtil/Localization.h"
+#include "CMN/KPUtil/Log.h"
+#include "CMN/KPUtil/Numbers.h"
+#include "CMN/KPUtil/Rating.h"
+#include "CMN/KPUtil/Resume.h"
+#include "CMN/KPUtil/Screen.h"
+#include "CMN/KPUtil/SplitString.h"
+#include "CMN/KPUtil/Table.h"
+#include "CMN/KPUtil/TableFile.h"
+#include "CMN/KPUtil/Validate.h"

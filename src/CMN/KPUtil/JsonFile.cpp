@@ -1,0 +1,24 @@
+#include "CMN/KPUtil/JsonFile.h"
+
+#include "CMN/KPUtil/Log.h"
+
+namespace CMN::KPUtil {
+
+void saveJSONIntoFile(const std::optional<platform::json::Value>& value, const std::string& fileName,
+                      bool allowBackup, const FileDir& dir) {
+  logDebug("kpUtil.saveJSONIntoFile() " + fileName);
+  if (!value) {
+    logError("KPUtil.saveJSONIntoFile() no table passed. required param");
+    return;
+  }
+  saveFileText(platform::json::encode(*value), fileName, dir, allowBackup, "KPUtil.saveJSONIntoFile()");
+}
+
+std::optional<platform::json::Value> loadJSONFromFile(const std::string& fileName, const FileDir& dir) {
+  logDebug("kpUtil.loadJSONFromFile() " + fileName);
+  const auto text = readFileText(fileName, dir);
+  if (!text) return std::nullopt;
+  return platform::json::decode(*text);
+}
+
+}  // namespace CMN::KPUtil

@@ -1,0 +1,22 @@
+#pragma once
+
+namespace platform {
+class DisplayMetrics;
+}
+
+namespace CMN::KPUtil {
+
+// The content area and the visible screen in content units: the content area plus the letterbox
+// margins on both sides.
+struct ScreenMetrics {
+  double W = 0, H = 0;
+  double screenWidth = 0, screenHeight = 0;
+  // Device pixels across divided by the content units the screen shows across.
+  double scaleFactor = 0;
+};
+ScreenMetrics screenMetrics(const platform::DisplayMetrics& display);
+
+// Sets W, H, kScreenWidth and kScreenHeight from the current runtime's display.
+void setScreenGlobals();
+
+}  // namespace CMN::KPUtil

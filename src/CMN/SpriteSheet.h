@@ -1,0 +1,32 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/display/Image.h"
+#include "platform/display/ImageSheet.h"
+#include "platform/system/FileSystem.h"
+
+namespace CMN {
+
+// A sprite-sheet module found by name, and the image sheet made from it.
+struct SpriteSheet {
+  std::string moduleName;
+  platform::SheetModule module;
+  std::shared_ptr<const platform::ImageSheet> imageSheet;  // none when the image could not be read
+
+  // A picture of the named frame at the frame's width and height; none for a name the module does
+  // not list.
+  std::shared_ptr<platform::Image> newFrameImage(const std::string& frameName) const;
+};
+
+// The module from the module cache and its image, the module name + ".png" in `imageDir`. None, with
+// an error line, when the module is missing or malformed.
+std::optional<SpriteSheet> loadSpriteSheet(const std::string& moduleName,
+                                           platform::Directory imageDir = platform::Directory::resource);
+
+// The first sheet, in list order, whose module lists the frame name; null when none does.
+const SpriteSheet* findFrameSheet(const std::vector<SpriteSheet>& sheets, const std::string& frameName);
+
+}  // namespace CMN

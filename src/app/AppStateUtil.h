@@ -1,0 +1,16 @@
+#pragma once
+#include "CMN/KPUtil/Table.h"
+
+// Counts the app's cold starts in "app_states.txt" in the documents folder.
+namespace AppStateUtil {
+
+// The file's record; empty when there is no file.
+CMN::KPUtil::Table getAppStates();
+// 0 when there is no file, no count, or a count that does not read as a number.
+double getAppUseCount();
+// Once per start: counts this use, and on the first one records its time.
+void incrementAppUseCount();
+// Seconds since the first start; -1, with an error line, when no first start is recorded.
+double timeSinceFirstAppUse();
+
+}  // namespace AppStateUtil

@@ -1,0 +1,155 @@
+#include "app/AudioTextSynchDecorator.h"
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+#include "CMN/GlobalConfig.h"
+#include "CMN/KPUtil/Log.h"
+#include "platform/core/Lifetime.h"
+#include "platform/core/Runtime.h"
+#include "platform/display/DisplayMetrics.h"
+
+namespace app {
+namespace {
+
+constexpr double kFontSize = 18;
+constexpr double kLineHeight = kFontSize * 1.25;
+constexpr double kWordGap = kFontSize / 5;
+constexpr double kBackgroundDrop = 10;
+constexpr double kBackgroundAlpha = 0.75;
+constexpr platform::EmbossColor kEmboss{.highlight = {1, 1, 1, 1}, .shadow = {0.3, 0.3, 0.3, 1}};
+
+// Letters become asterisks; digits, punctuation and the rest stay. The story's text is English, so
+// the letters are the ASCII ones.
+std::string masked(const std::string& word) {
+  std::string out = word;
+  for (char& c : out) {
+    if (std::isalpha(static_cast<unsigned char>(c))) c = '*';
+  }
+  return out;
+}
+
+}  // namespace
+
+void AudioTextSynchDecorator::decorate() {
+  CMN::KPUtil::logDebug("AudioTextSynchDecorator - no parameters!");
+}
+
+void AudioTextSynchDecorator::decorate(AudioTextSynchOptions options) {
+  options_ = std::move(options);
+  placeBackground();
+  penX_ = 0;
+  penY_ = options_.y;
+  for (std::size_t i = 0; i < options_.data.size(); ++i)
+    layoutSegment(options_.data[i], static_cast<int>(i) + 1);
+}
+
+void AudioTextSynchDecorator::placeBackground() {
+  const auto& picture = options_.backgroundImage;
+  if (!picture) return;
+  picture->x = platform::Runtime::current().display().contentWidth() / 2;
+  picture->y = options_.y + kBackgroundDrop;
+  picture->alpha = kBackgroundAlpha;
+  insert(picture);
+}
+
+// Every sound is loaded here, so that reading never waits for a file.
+void AudioTextSynchDecorator::layoutSegment(const TextSegment& segment, int number) {
+  if (!options_.hideText && !segment.audio.empty())
+    sounds_.push_back(platform::audio().loadSound(segment.audio));
+  if (segment.isOpenBlank()) {
+    placeLabel(std::string(static_cast<std::size_t>(std::max(segment.blankSize, 0)), '_'), {});
+    const auto& blank = *labels_.back();
+    if (!blankX_) blankX_ = blank.x + blank.width() / 2;
+    return;
+  }
+  placeWords(segment.textTiming, number, options_.hideText && !segment.isBlank);
+}
+
+// Only newLine breaks a line; a break after a segment's last word carries over to the next one.
+void AudioTextSynchDecorator::placeWords(const std::vector<WordTiming>& words, int segment, bool mask) {
+  for (const WordTiming& word : words) {
+    if (mask) {
+      placeLabel(masked(word.text), {});
+    } else {
+      placeLabel(word.text, {word.start, segment});
+    }
+    if (word.newLine) {
+      penX_ = 0;
+      penY_ += kLineHeight;
+    }
+  }
+}
+
+void AudioTextSynchDecorator::placeLabel(const std::string& text, Timing timing) {
+  auto label =
+      platform::newEmbossedText({.text = text,
+                                 .font = CMN::globals().kGameTextFont.value_or(platform::kSystemFont),
+                                 .fontSize = kFontSize});
+  label->anchorX = 0;
+  label->anchorY = 0.5;
+  label->x = options_.x + penX_;
+  label->y = penY_;
+  paint(*label, options_.textColor);
+  label->setEmbossColor(kEmboss);
+  insert(label);
+  penX_ += label->width() + kWordGap;
+  labels_.push_back(std::move(label));
+  timings_.push_back(timing);
+}
+
+void AudioTextSynchDecorator::play() {
+  readStep(1);
+}
+
+// Step k lights the words of segment k against the k-th sound, timed from the moment the sound
+// starts; its completion runs step k + 1.
+void AudioTextSynchDecorator::readStep(int step) {
+  if (step > static_cast<int>(sounds_.size())) {
+    if (!labels_.empty()) paint(*labels_.back(), options_.textColor);
+    return;
+  }
+  for (std::size_t i = 0; i < labels_.size(); ++i) {
+    const Timing& t = timings_[i];
+    if (t.start <= -1 || t.segment != step) continue;
+    timers_.push_back(platform::timer::performWithDelay(
+        t.start * 1000, std::function<void()>(platform::guard(this, [this, i] { light(i); }))));
+  }
+  const auto whenDone = [this, step](const platform::AudioCompletion& c) {
+    if (c.playId == playId_) channel_ = 0;
+    readStep(step + 1);
+  };
+  channel_ = platform::audio().play(sounds_[step - 1], {.onComplete = platform::guard(this, whenDone)});
+  playId_ = platform::audio().playId(channel_);
+  // A sound that could not be played must not end the reading.
+  if (!channel_)
+    platform::Runtime::current().post(platform::guard(this, [this, step] { readStep(step + 1); }));
+}
+
+void AudioTextSynchDecorator::light(std::size_t index) {
+  paint(*labels_[index], options_.highlightColor);
+  if (index > 0) paint(*labels_[index - 1], options_.textColor);
+}
+
+void AudioTextSynchDecorator::paint(platform::EmbossedText& label,
+                                    const std::optional<platform::Color>& color) {
+  if (color) label.setFillColor(color->r, color->g, color->b, color->a);
+}
+
+void AudioTextSynchDecorator::clean() {
+  CMN::KPUtil::logDebug("AudioTextSynchDecorator.clean()");
+  for (const auto timer : timers_) platform::timer::cancel(timer);
+  timers_.clear();
+  if (channel_ && platform::audio().playId(channel_) == playId_) platform::audio().stop(channel_);
+  channel_ = 0;
+  // Disposing also silences a reading started by an earlier play.
+  for (const auto sound : sounds_) platform::audio().dispose(sound);
+  sounds_.clear();
+  for (const auto& label : labels_) label->removeSelf();
+  labels_.clear();
+  timings_.clear();
+  platform::Group::clean();
+}
+
+}  // namespace app

@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace app {
+
+// What the app was asked to do on its command line.
+struct CommandLine {
+  bool headless = false;
+  std::optional<std::string> dataDir;    // default: the user's data folder
+  std::optional<std::string> resources;  // default: the resource tree of the build
+  std::optional<std::uint64_t> seed;
+  std::optional<double> runFor;  // virtual milliseconds
+  bool debug = false;
+  bool help = false;
+};
+
+// The parsed command line, or the reason it could not be parsed.
+std::variant<CommandLine, std::string> parseCommandLine(int argc, const char* const* argv);
+
+std::string usageText();
+
+// $XDG_DATA_HOME/morglet-dazer, else ~/.local/share/morglet-dazer.
+std::string defaultDataDir();
+
+}  // namespace app

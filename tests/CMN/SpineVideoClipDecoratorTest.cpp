@@ -1,0 +1,346 @@
+#include "CMN/SpineVideoClipDecorator.h"
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CMN/DecoratorTest.h"
+#include "CMN/MediaFixtures.h"
+#include "platform/async/RealTimePump.h"
+#include "platform/audio/HeadlessAudioBackend.h"
+#include "platform/display/Image.h"
+#include "platform/system/ModuleRegistry.h"
+
+using CMN::SpineVideoClipAnimation;
+using CMN::SpineVideoClipDecorator;
+using CMN::SpineVideoClipOptions;
+using platform::AudioRecord;
+using platform::Directory;
+
+namespace {
+
+// "play" lasts 1 s, "idle" and "wave" 0.5 s. The slots ask for a picture handed in by the user
+// ("scene/[BG]main"), a background file ("[BG]sky"), a frame of the first sheet ("parts/body"), a
+// frame both sheets list ("shared") and one no sheet lists ("missing").
+constexpr const char* kClip = R"({
+  "skeleton": {"spine": "3.8.99"},
+  "bones": [{"name": "root"}, {"name": "arm", "parent": "root", "length": 10}],
+  "slots": [
+    {"name": "back", "bone": "root", "attachment": "scene/[BG]main"},
+    {"name": "sky", "bone": "root", "attachment": "[BG]sky"},
+    {"name": "body", "bone": "arm", "attachment": "parts/body"},
+    {"name": "shared", "bone": "root", "attachment": "shared"},
+    {"name": "lost", "bone": "root", "attachment": "missing"}
+  ],
+  "skins": [{"name": "default", "attachments": {
+    "back": {"scene/[BG]main": {"width": 570, "height": 380}},
+    "sky": {"[BG]sky": {"width": 595, "height": 380}},
+    "body": {"parts/body": {"width": 20, "height": 10}},
+    "shared": {"shared": {"width": 12, "height": 8}},
+    "lost": {"missing": {"width": 5, "height": 5}}
+  }}],
+  "animations": {
+    "play": {"bones": {"arm": {"rotate": [{"time": 0}, {"time": 1, "angle": 90}]}}},
+    "idle": {"bones": {"arm": {"rotate": [{"time": 0}, {"time": 0.5, "angle": 45}]}}},
+    "wave": {"bones": {"arm": {"rotate": [{"time": 0}, {"time": 0.5, "angle": -45}]}}}
+  }
+})";
+
+void makeZip(const std::string& path, const std::string& entry, const std::string& content) {
+  int error = 0;
+  zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  ASSERT_NE(archive, nullptr);
+  void* bytes = std::malloc(content.size());
+  std::memcpy(bytes, content.data(), content.size());
+  ASSERT_GE(zip_file_add(archive, entry.c_str(), zip_source_buffer(archive, bytes, content.size(), 1), 0), 0);
+  ASSERT_EQ(zip_close(archive), 0);
+}
+
+class ClipTest : public cmn::testing::DecoratorTest {
+ protected:
+  ClipTest() {
+    writeResource("clip.json", kClip);
+    writeResource("sheet_a.json",
+                  cmn::testing::sheetModuleJson({{"body", 20, 10}, {"shared", 12, 8}}, 32, 16));
+    writeResource("sheet_b.json", cmn::testing::sheetModuleJson({{"other", 4, 4}, {"shared", 6, 6}}, 16, 8));
+    writePng("sheet_a.png", 32, 16);
+    writePng("sheet_b.png", 16, 8);
+    writePng("bg_sky.jpg");  // the loader goes by the file's header, not its name
+    writeWav("clip.wav", 3000);
+    writeWav("a.wav", 5000);
+    writeWav("b.wav", 200);
+  }
+
+  void writeWav(const std::string& name, int ms) const {
+    platform::files::writeBytes(platform::files::join(resources, name), cmn::testing::wavBytes(ms));
+  }
+
+  std::shared_ptr<SpineVideoClipDecorator> makeClip(SpineVideoClipOptions options) {
+    auto clip = platform::make<SpineVideoClipDecorator>();
+    EXPECT_TRUE(clip->decorate(std::move(options)));
+    rt.stage().insert(clip);
+    return clip;
+  }
+  static SpineVideoClipOptions withSheets(std::vector<SpineVideoClipAnimation> animations) {
+    return {.jsonFile = "clip.json",
+            .spriteSheets = std::vector<std::string>{"sheet_a", "sheet_b"},
+            .animations = std::move(animations)};
+  }
+
+  bool runUntilLogged(const std::string& text, double limitMs = 5000) {
+    return rt.runUntil([&] { return log.contains(text); }, limitMs);
+  }
+  static std::vector<AudioRecord> records(AudioRecord::Kind kind) {
+    return platform::headlessAudio()->records(kind);
+  }
+
+  int completions = 0;
+  std::function<void()> countCompletion = [this] { ++completions; };
+};
+
+TEST_F(ClipTest, PlayRightAfterDecorateStartsAtTheFirstPollAndTheSoundOnTheFirstFrameAfterTheDelay) {
+  auto options = withSheets({{"play"}});
+  options.audioFile = "clip.wav";
+  auto clip = makeClip(options);
+  ASSERT_NE(clip->getSkeleton(), nullptr) << "a plain file is read at once";
+  EXPECT_EQ(clip->numChildren(), 0);
+  clip->play();
+
+  ASSERT_TRUE(runUntilLogged("CMN_SpineVideoClipDecorator - AnimationState:onStart: play"));
+  EXPECT_GE(rt.now(), 100);
+  EXPECT_LT(rt.now(), 100 + rt.frameInterval());
+  EXPECT_GT(clip->numChildren(), 0) << "the first pose is on screen at once";
+  EXPECT_TRUE(records(AudioRecord::Kind::play).empty());
+
+  ASSERT_TRUE(rt.runUntil([] { return !records(AudioRecord::Kind::play).empty(); }, 1000));
+  EXPECT_GT(rt.now(), 101);
+  EXPECT_LE(rt.now(), 101 + rt.frameInterval());
+  EXPECT_EQ(records(AudioRecord::Kind::play)[0].file, "clip.wav");
+}
+
+TEST_F(ClipTest, OneEntryCompletesOncePerPlayAndOnlyOptionsReplaceTheCallback) {
+  auto clip = makeClip(withSheets({{"play"}}));
+  clip->play({.onComplete = countCompletion});
+  rt.advance(1500);
+  EXPECT_EQ(completions, 1);
+  rt.advance(3000);
+  EXPECT_EQ(completions, 1) << "exactly once";
+
+  clip->play();
+  rt.advance(1500);
+  EXPECT_EQ(completions, 2) << "play without options keeps the callback";
+
+  clip->play({});
+  rt.advance(1500);
+  EXPECT_EQ(log.count("AnimationState:onEnd: play"), 3);
+  EXPECT_EQ(completions, 2) << "options without onComplete clear it";
+}
+
+TEST_F(ClipTest, EachEntrySoundStartsWithItsAnimationAndCutsTheOneBefore) {
+  auto clip = makeClip(withSheets({{"play", false, "a.wav"}, {"wave", false, "b.wav"}}));
+  clip->play({.onComplete = countCompletion});
+  rt.advance(3000);
+
+  const auto plays = records(AudioRecord::Kind::play);
+  const auto stops = records(AudioRecord::Kind::stop);
+  ASSERT_EQ(plays.size(), 2u);
+  ASSERT_EQ(stops.size(), 1u);
+  EXPECT_EQ(plays[0].file, "a.wav");
+  EXPECT_EQ(stops[0].file, "a.wav");
+  EXPECT_NEAR(stops[0].time - plays[0].time, 1000, 2 * rt.frameInterval()) << "cut when \"wave\" starts";
+  EXPECT_EQ(plays[1].file, "b.wav");
+  EXPECT_GE(plays[1].time, stops[0].time);
+  EXPECT_LE(plays[1].time - stops[0].time, rt.frameInterval() + 1e-9) << "on the next frame";
+  EXPECT_EQ(completions, 1);
+}
+
+TEST_F(ClipTest, AnIntroWithALoopingLastEntryCutsItsSoundAndNeverCompletes) {
+  auto clip = makeClip(withSheets({{"play", false, "a.wav"}, {"idle", true}}));
+  clip->play({.onComplete = countCompletion});
+  rt.advance(10000);
+  ASSERT_EQ(records(AudioRecord::Kind::play).size(), 1u);
+  ASSERT_EQ(records(AudioRecord::Kind::stop).size(), 1u);
+  EXPECT_NEAR(records(AudioRecord::Kind::stop)[0].time - records(AudioRecord::Kind::play)[0].time, 1000,
+              2 * rt.frameInterval());
+  EXPECT_TRUE(log.contains("AnimationState:onStart: idle"));
+  EXPECT_FALSE(log.contains("AnimationState:onEnd: idle"));
+  EXPECT_EQ(completions, 0);
+}
+
+std::vector<std::shared_ptr<platform::Image>> imagesOf(const platform::Group& group,
+                                                       const std::string& fileEnd) {
+  std::vector<std::shared_ptr<platform::Image>> found;
+  for (const auto& child : group.children()) {
+    auto image = std::dynamic_pointer_cast<platform::Image>(child);
+    if (image && image->file().path.ends_with(fileEnd)) found.push_back(image);
+  }
+  return found;
+}
+
+TEST_F(ClipTest, PicturesComeFromTheUserThenBackgroundFilesThenTheFirstSheetListingTheFrame) {
+  auto background = platform::newRect(0, 0, 570, 380);
+  rt.stage().insert(background);
+  auto options = withSheets({{"play"}});
+  options.subList = {{"[BG]main", background}};
+  auto clip = makeClip(options);
+  clip->play();
+  ASSERT_TRUE(runUntilLogged("AnimationState:onStart: play"));
+
+  EXPECT_EQ(background->parent(), clip.get()) << "the user's picture is moved into the clip";
+  const auto sky = imagesOf(*clip, "bg_sky.jpg");
+  ASSERT_EQ(sky.size(), 1u);
+  EXPECT_EQ(sky[0]->imageWidth, 595);
+  EXPECT_EQ(sky[0]->imageHeight, 380);
+  const auto fromA = imagesOf(*clip, "sheet_a.png");
+  ASSERT_EQ(fromA.size(), 2u) << "\"body\", and \"shared\" from the sheet listed first";
+  EXPECT_EQ(fromA[1]->imageWidth, 12);
+  EXPECT_EQ(fromA[1]->imageHeight, 8);
+  EXPECT_TRUE(imagesOf(*clip, "sheet_b.png").empty());
+  EXPECT_EQ(log.count("Error creating image: "), 1);
+  EXPECT_TRUE(log.contains("Error creating image: missing"));
+}
+
+TEST_F(ClipTest, WithoutSheetsPicturesAreFilesUnderTheAssetDirAndTheUsersPicturesAreIgnored) {
+  writePng("parts/body.png", 40, 20);
+  writePng("parts/shared.png");
+  writePng("parts/bg_sky.jpg");
+  writePng("parts/bg_main.jpg");
+  auto background = platform::newRect(0, 0, 570, 380);
+  auto clip = makeClip({.jsonFile = "clip.json",
+                        .animations = {{"play"}},
+                        .spineAssetDir = "parts/",
+                        .subList = {{"[BG]main", background}}});
+  clip->play();
+  ASSERT_TRUE(runUntilLogged("AnimationState:onStart: play"));
+
+  EXPECT_EQ(background->parent(), nullptr);
+  for (const char* file : {"parts/bg_main.jpg", "parts/bg_sky.jpg"}) {
+    const auto found = imagesOf(*clip, file);
+    ASSERT_EQ(found.size(), 1u) << file;
+    EXPECT_EQ(found[0]->imageWidth, 595) << file;
+    EXPECT_EQ(found[0]->imageHeight, 380) << file;
+  }
+  const auto body = imagesOf(*clip, "parts/body.png");
+  ASSERT_EQ(body.size(), 1u);
+  EXPECT_EQ(body[0]->imageWidth, 40) << "at the file's own size, scaled to the region by the runtime";
+  EXPECT_EQ(imagesOf(*clip, "parts/shared.png").size(), 1u);
+  EXPECT_TRUE(log.contains("Error creating image: missing"));
+}
+
+TEST_F(ClipTest, AZippedClipIsExtractedOnceAndReadFromTheCachesAfterwards) {
+  makeZip(platform::files::join(resources, "clip.json.zip"), "clip.json", kClip);
+  const std::string cached = *rt.files().pathForFile("clip.json", Directory::caches);
+  for (int run = 0; run < 2; ++run) {
+    log.clear();
+    auto clip = makeClip({.jsonFile = "clip.json.zip",
+                          .spriteSheets = std::vector<std::string>{"sheet_a"},
+                          .animations = {{"play"}}});
+    EXPECT_EQ(clip->getSkeleton(), nullptr);
+    clip->play({.onComplete = countCompletion});
+    ASSERT_TRUE(platform::testing::pumpUntil(rt, [&] { return completions == run + 1; })) << "run " << run;
+    EXPECT_EQ(log.contains("CMN_SpineVideoClipDecorator.unzipJSONFile() : clip.json.zip - start time: "),
+              run == 0);
+    EXPECT_EQ(log.contains("CMN_SpineVideoClipDecorator.unzipJSONFile() : clip.json.zip - end time: "),
+              run == 0);
+    EXPECT_TRUE(platform::files::exists(cached));
+    EXPECT_FALSE(platform::files::exists(*rt.files().pathForFile("clip.json", Directory::temporary)))
+        << "moved, not copied";
+    clip->clean();
+  }
+}
+
+TEST_F(ClipTest, AMissingOrBrokenArchiveIsLoggedAndTheClipWaitsForEver) {
+  struct Case {
+    const char* name;
+    bool writeArchive;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"missing", false, "DEBUG: CMN_SpineVideoClipDecorator.unzipJSONFile() clip.json.zip does not exist!!"},
+      {"not a zip", true, "ERROR: CMN_SpineVideoClipDecorator.unzipJSONFile() ERROR : clip.json.zip"},
+  };
+  for (const auto& c : cases) {
+    log.clear();
+    if (c.writeArchive) writeResource("clip.json.zip", "no archive at all");
+    auto clip = makeClip({.jsonFile = "clip.json.zip", .animations = {{"play"}}});
+    clip->play({.onComplete = countCompletion});
+    EXPECT_TRUE(platform::testing::pumpUntil(rt, [&] { return log.contains(c.line); })) << c.name;
+    rt.advance(2000);
+    EXPECT_FALSE(log.contains("AnimationState:onStart")) << c.name;
+    EXPECT_EQ(clip->getSkeleton(), nullptr) << c.name;
+    EXPECT_EQ(rt.timers().activeCount(), 2) << c.name << ": both polls still wait";
+    clip->clean();
+    EXPECT_EQ(rt.timers().activeCount(), 0) << c.name;
+  }
+  EXPECT_EQ(completions, 0);
+}
+
+TEST_F(ClipTest, CleanWhileEitherPollWaitsCancelsItAndNothingFiresAfterwards) {
+  makeZip(platform::files::join(resources, "clip.json.zip"), "clip.json", kClip);
+  const int listeners = rt.enterFrameListenerCount();
+  for (const char* file : {"clip.json", "clip.json.zip"}) {
+    log.clear();
+    auto clip = makeClip({.jsonFile = file, .animations = {{"play"}}});
+    clip->play({.onComplete = countCompletion});
+    clip->clean();
+    platform::testing::pumpFor(rt, 300);
+    rt.advance(2000);
+    EXPECT_FALSE(log.contains("AnimationState:onStart")) << file;
+    EXPECT_FALSE(log.contains("end time")) << file;
+    EXPECT_EQ(rt.timers().activeCount(), 0) << file;
+    EXPECT_EQ(rt.enterFrameListenerCount(), listeners) << file;
+  }
+  EXPECT_FALSE(platform::files::exists(*rt.files().pathForFile("clip.json", Directory::caches)))
+      << "an extraction that ends after clean is not moved into place";
+  EXPECT_EQ(completions, 0);
+}
+
+TEST_F(ClipTest, CleanUnloadsTheSheetsLastFirstStopsTheSoundAndRestoresItsChannelVolume) {
+  auto options = withSheets({{"play"}});
+  options.audioFile = "clip.wav";
+  auto clip = makeClip(options);
+  clip->play();
+  ASSERT_TRUE(rt.runUntil([] { return !records(AudioRecord::Kind::play).empty(); }, 1000));
+  const int channel = records(AudioRecord::Kind::play)[0].channel;
+  platform::audio().setVolume(0.3, channel);
+  EXPECT_TRUE(rt.modules().isLoaded("sheet_a"));
+
+  log.clear();
+  clip->clean();
+  EXPECT_EQ(log.lines(),
+            (std::vector<std::string>{"DEBUG: CMN_SpineVideoClipDecorator.clean()",
+                                      "DEBUG: CMN_SpineVideoClipDecorator: Unloading module: sheet_b",
+                                      "DEBUG: CMN_SpineVideoClipDecorator: Unloading module: sheet_a"}));
+  EXPECT_FALSE(rt.modules().isLoaded("sheet_a"));
+  EXPECT_FALSE(rt.modules().isLoaded("sheet_b"));
+  EXPECT_EQ(clip->parent(), nullptr);
+  EXPECT_EQ(clip->getSkeleton(), nullptr);
+  EXPECT_FALSE(platform::audio().isChannelActive(channel));
+  EXPECT_EQ(platform::audio().getVolume(channel), 1);
+  EXPECT_EQ(platform::audio().loadedSoundCount(), 0);
+}
+
+TEST_F(ClipTest, ACompletionThatCleansAndDropsTheClipEndsItsFrameSafely) {
+  const int listeners = rt.enterFrameListenerCount();
+  auto clip = makeClip(withSheets({{"play", false, "b.wav"}}));
+  const std::weak_ptr<SpineVideoClipDecorator> gone = clip;
+  clip->play({.onComplete = [&] {
+    ++completions;
+    clip->clean();
+    clip.reset();
+  }});
+  rt.advance(3000);
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(clip, nullptr);
+  EXPECT_EQ(rt.enterFrameListenerCount(), listeners);
+  EXPECT_EQ(platform::audio().loadedSoundCount(), 0);
+  EXPECT_TRUE(gone.expired()) << "nothing else holds it, the pictures' group included";
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "CMN/KPUtil/SplitString.h"
+#include "CMN/KitTest.h"
+
+#ifndef MORGLET_APP_BINARY
+#error "MORGLET_APP_BINARY names the built program"
+#endif
+
+namespace {
+
+struct AppRun {
+  int status = -1;
+  std::string output;  // standard output and standard error
+};
+
+AppRun runApp(const std::string& arguments) {
+  const std::string command = std::string("'") + MORGLET_APP_BINARY + "' " + arguments + " 2>&1";
+  AppRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
+  const int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+class AppBinaryTest : public ::testing::Test {
+ protected:
+  std::string headlessIn(const std::string& extra = "") const {
+    return "--headless --data-dir '" + data.path() + "' --run-for 1000 " + extra;
+  }
+  cmn::testing::TempFolder data;
+};
+
+TEST_F(AppBinaryTest, EachRunCountsOneUseInTheDataFolder) {
+  ASSERT_EQ(runApp(headlessIn()).status, 0);
+  ASSERT_EQ(runApp(headlessIn("--seed 7")).status, 0);
+  const auto states = platform::files::readText(data.file("Documents/app_states.txt"));
+  ASSERT_TRUE(states);
+  const auto entries = CMN::KPUtil::splitString(*states, ",");
+  EXPECT_NE(std::find(entries.begin(), entries.end(), "AppUseCount=2"), entries.end()) << *states;
+}
+
+TEST_F(AppBinaryTest, DebugPrintsTheSystemSummary) {
+  const AppRun run = runApp(headlessIn("--debug"));
+  EXPECT_EQ(run.status, 0);
+  for (const char* line :
+       {"DEBUG: SYSTEM INFORMATION \n", "DEBUG:           Market: Google\n",
+        "DEBUG:     platformName: ", "DEBUG:      content size: 480, _H = 320\n",
+        "DEBUG:      kAppEdition: MorgletDazer\n", "DEBUG: system event: applicationStart\n"}) {
+    EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
+  }
+  EXPECT_EQ(runApp(headlessIn()).output.find("DEBUG: "), std::string::npos);
+}
+
+TEST_F(AppBinaryTest, WithoutHeadlessItSaysSoAndRunsHeadless) {
+  const AppRun run = runApp("--data-dir '" + data.path() + "' --run-for 100");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.output.find("the window backend is not built yet"), std::string::npos) << run.output;
+  EXPECT_TRUE(platform::files::exists(data.file("Documents/app_states.txt")));
+}
+
+TEST_F(AppBinaryTest, HelpPrintsTheUsageAndBadArgumentsFail) {
+  const AppRun help = runApp("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.output.find("usage: morglet-dazer"), std::string::npos);
+  for (const char* bad : {"--frobnicate", "--run-for", "--seed banana"}) {
+    const AppRun run = runApp(bad);
+    EXPECT_NE(run.status, 0) << bad;
+    EXPECT_NE(run.output.find("usage: morglet-dazer"), std::string::npos) << bad;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+using app::CommandLine;
+using app::defaultDataDir;
+using app::parseCommandLine;
+
+std::variant<CommandLine, std::string> parse(std::vector<const char*> args) {
+  args.insert(args.begin(), "morglet-dazer");
+  return parseCommandLine(static_cast<int>(args.size()), args.data());
+}
+
+TEST(CommandLineTest, ReadsEveryOption) {
+  const auto parsed = parse({"--headless", "--data-dir", "/d", "--resources", "/r", "--seed", "42",
+                             "--run-for", "1000", "--debug"});
+  ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed));
+  const auto& line = std::get<CommandLine>(parsed);
+  EXPECT_TRUE(line.headless);
+  EXPECT_EQ(line.dataDir, "/d");
+  EXPECT_EQ(line.resources, "/r");
+  EXPECT_EQ(line.seed, 42u);
+  EXPECT_EQ(line.runFor, 1000);
+  EXPECT_TRUE(line.debug);
+  EXPECT_FALSE(line.help);
+}
+
+TEST(CommandLineTest, NoArgumentsMeansEveryDefault) {
+  const CommandLine line = std::get<CommandLine>(parse({}));
+  EXPECT_FALSE(line.headless);
+  EXPECT_EQ(line.dataDir, std::nullopt);
+  EXPECT_EQ(line.runFor, std::nullopt);
+  EXPECT_TRUE(std::get<CommandLine>(parse({"--help"})).help);
+}
+
+TEST(CommandLineTest, BadArgumentsAreRefusedWithAReason) {
+  for (const auto& args : std::vector<std::vector<const char*>>{{"--bogus"},
+                                                                {"--seed"},
+                                                                {"--seed", "-1"},
+                                                                {"--seed", "x"},
+                                                                {"--run-for", "soon"},
+                                                                {"--run-for", "-5"},
+                                                                {"--data-dir", ""},
+                                                                {"headless"}}) {
+    EXPECT_TRUE(std::holds_alternative<std::string>(parse(args))) << args.front();
+  }
+}
+
+// Sets an environment variable while it lives.
+class EnvironmentSwap {
+ public:
+  EnvironmentSwap(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    value ? setenv(name, value, 1) : unsetenv(name);
+  }
+  ~EnvironmentSwap() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(CommandLineTest, TheDataFolderFollowsXdg) {
+  {
+    EnvironmentSwap xdg("XDG_DATA_HOME", "/xdg");
+    EXPECT_EQ(defaultDataDir(), "/xdg/morglet-dazer");
+  }
+  EnvironmentSwap xdg("XDG_DATA_HOME", nullptr);
+  EnvironmentSwap home("HOME", "/home/kid");
+  EXPECT_EQ(defaultDataDir(), "/home/kid/.local/share/morglet-dazer");
+}
+
+}  // namespace
