@@ -1,12 +1,23 @@
-// The app's entry point: reads the command line, makes the runtime and starts the app on it.
+// The app's entry point: reads the command line, makes the runtime and starts the app on it, in a
+// window on the wall clock or headless on the virtual clock.
 #include <cstdio>
+#include <ctime>
+#include <memory>
 #include <string>
 #include <variant>
 
 #include "app/CommandLine.h"
+#include "app/Screenshots.h"
 #include "app/Startup.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Random.h"
 #include "platform/headless/HeadlessRuntime.h"
+#include "platform/native/Native.h"
+#include "platform/sdl/DesktopSystemBackend.h"
+#include "platform/sdl/MixerAudioBackend.h"
+#include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/WindowNativeBackend.h"
+#include "platform/services/SystemServices.h"
 #include "platform/system/FileSystem.h"
 
 #ifndef MORGLET_DEFAULT_RESOURCES
@@ -17,14 +28,61 @@ namespace {
 
 constexpr double kDefaultRunForMs = 3000;
 
-int runHeadless(const app::CommandLine& line) {
-  platform::HeadlessRuntime runtime(line.dataDir.value_or(app::defaultDataDir()));
+// The runtime both kinds of run share: folders, seed and screen.
+void prepare(platform::HeadlessRuntime& runtime, const app::CommandLine& line) {
   runtime.files().setRoot(platform::Directory::resource, line.resources.value_or(MORGLET_DEFAULT_RESOURCES));
   if (line.seed) platform::seedRandom(*line.seed);
+  runtime.setScreenSize(line.windowWidth, line.windowHeight);
+}
+
+CMN::GlobalConfig buildOf(const app::CommandLine& line) {
   CMN::GlobalConfig build = app::Startup::thisBuild();
   if (line.debug) build.kIsLoggingDebug = true;
-  app::Startup::launch(runtime, build);
+  return build;
+}
+
+int runHeadless(const app::CommandLine& line) {
+  platform::HeadlessRuntime runtime(line.dataDir.value_or(app::defaultDataDir()));
+  prepare(runtime, line);
+  std::unique_ptr<platform::sdl::OffscreenCanvas> canvas;
+  std::unique_ptr<app::Screenshots> shots;
+  if (line.screenshots) {
+    canvas = std::make_unique<platform::sdl::OffscreenCanvas>(runtime.display());
+    if (canvas->ok()) shots = std::make_unique<app::Screenshots>(runtime, canvas->renderer(), *line.screenshots);
+  }
+  app::Startup::launch(runtime, buildOf(line));
   runtime.runUntil([&runtime] { return runtime.exitRequested(); }, line.runFor.value_or(kDefaultRunForMs));
+  if (shots) shots->take("end");
+  runtime.systemEvent("applicationExit");
+  return 0;
+}
+
+int runWindowed(const app::CommandLine& line) {
+  platform::HeadlessRuntime runtime(line.dataDir.value_or(app::defaultDataDir()));
+  prepare(runtime, line);
+  runtime.setUnixTimeNow(static_cast<double>(std::time(nullptr)));
+  std::string error;
+  auto window = platform::sdl::SdlWindow::open(
+      runtime, {.width = line.windowWidth, .height = line.windowHeight}, error);
+  if (!window) {
+    std::fprintf(stderr, "morglet-dazer: cannot open a window (%s); try --headless\n", error.c_str());
+    return 1;
+  }
+  auto mixer = std::make_unique<platform::sdl::MixerAudioBackend>(runtime);
+  if (mixer->ok()) platform::installAudioBackend(std::move(mixer));
+  else std::fputs("morglet-dazer: no audio device; playing without sound\n", stderr);
+  platform::installSystemBackend(std::make_unique<platform::sdl::DesktopSystemBackend>());
+  auto native = std::make_unique<platform::sdl::WindowNativeBackend>(runtime);
+  auto* nativeInWindow = native.get();
+  platform::installNativeBackend(std::move(native));
+  window->onTextInput = [nativeInWindow](const std::string& text) { nativeInWindow->typeText(text); };
+  window->onEditKey = [nativeInWindow](const std::string& key) { return nativeInWindow->editKey(key); };
+  std::unique_ptr<app::Screenshots> shots;
+  if (line.screenshots) shots = std::make_unique<app::Screenshots>(runtime, window->renderer(), *line.screenshots);
+
+  app::Startup::launch(runtime, buildOf(line));
+  platform::sdl::runOnWallClock(runtime, *window, line.runFor.value_or(0), nullptr);
+  if (shots) shots->take("end");
   runtime.systemEvent("applicationExit");
   return 0;
 }
@@ -42,7 +100,5 @@ int main(int argc, char** argv) {
     std::fputs(app::usageText().c_str(), stdout);
     return 0;
   }
-  if (!line.headless)
-    std::fputs("morglet-dazer: the window backend is not built yet; running headless\n", stderr);
-  return runHeadless(line);
+  return line.headless ? runHeadless(line) : runWindowed(line);
 }

@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+
+namespace platform {
+class Runtime;
+namespace sdl {
+class SdlRenderer;
+}
+}  // namespace platform
+
+namespace app {
+
+// Writes a PNG of the screen into a folder whenever a scene change has finished, and on request:
+// "001-StorySelectorScene.png", "002-WordSelectionScene.png", ... "NNN-end.png".
+class Screenshots {
+ public:
+  Screenshots(platform::Runtime& runtime, platform::sdl::SdlRenderer& renderer, std::string folder);
+  ~Screenshots();
+  Screenshots(const Screenshots&) = delete;
+  Screenshots& operator=(const Screenshots&) = delete;
+
+  void take(const std::string& label);
+
+ private:
+  platform::Runtime& runtime_;
+  platform::sdl::SdlRenderer& renderer_;
+  std::string folder_;
+  std::string lastScene_;
+  int count_ = 0;
+  int frameListener_ = 0;
+};
+
+}  // namespace app
