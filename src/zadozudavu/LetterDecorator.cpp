@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "CMN/KPUtil/Log.h"
+#include "platform/display/Image.h"
 #include "zadozudavu/LetterFiles.h"
 
 namespace zadozudavu {

@@ -7,7 +7,6 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/display/Group.h"
-#include "platform/display/Image.h"
 #include "platform/display/PaintedObject.h"
 #include "zadozudavu/LetterEyes.h"
 #include "zadozudavu/LetterMotion.h"

@@ -45,9 +45,7 @@ std::shared_ptr<platform::PaintedObject> eyePart(const EyeSheet& eyes, const cha
     const platform::SheetFrame* frame = index ? eyes.sheet->frame(*index) : nullptr;
     if (frame) return platform::newImageRect(eyes.sheet, *index, frame->width, frame->height);
   }
-  auto standIn = platform::make<platform::Rect>(w, h);
-  standIn->setFillColor(0, 0, 0, 0);
-  return standIn;
+  return invisibleStandIn(w, h);
 }
 
 }  // namespace

@@ -41,6 +41,10 @@ std::string phonicSoundFile(const std::string& phonic) {
 std::shared_ptr<platform::PaintedObject> loadPicture(const std::string& file, double w, double h) {
   if (auto image = platform::newImageRect(file, w, h)) return image;
   CMN::KPUtil::logError("LetterDecorator can't load image " + file);
+  return invisibleStandIn(w, h);
+}
+
+std::shared_ptr<platform::PaintedObject> invisibleStandIn(double w, double h) {
   auto standIn = platform::make<platform::Rect>(w, h);
   standIn->setFillColor(0, 0, 0, 0);
   return standIn;

@@ -30,5 +30,6 @@ std::string phonicSoundFile(const std::string& phonic);
 // The picture at w x h; when it cannot be loaded, an invisible stand-in of that size, with an error
 // line, so that the creature keeps its shape and its touch area.
 std::shared_ptr<platform::PaintedObject> loadPicture(const std::string& file, double w, double h);
+std::shared_ptr<platform::PaintedObject> invisibleStandIn(double w, double h);
 
 }  // namespace zadozudavu

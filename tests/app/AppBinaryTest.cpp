@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "CMN/KPUtil/SplitString.h"
@@ -19,8 +20,8 @@ struct AppRun {
   std::string output;  // standard output and standard error
 };
 
-AppRun runApp(const std::string& arguments) {
-  const std::string command = std::string("'") + MORGLET_APP_BINARY + "' " + arguments + " 2>&1";
+AppRun runApp(const std::string& arguments, const std::string& environment = "") {
+  const std::string command = environment + " '" + MORGLET_APP_BINARY + "' " + arguments + " 2>&1";
   AppRun run;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
@@ -60,11 +61,23 @@ TEST_F(AppBinaryTest, DebugPrintsTheSystemSummary) {
   EXPECT_EQ(runApp(headlessIn()).output.find("DEBUG: "), std::string::npos);
 }
 
-TEST_F(AppBinaryTest, WithoutHeadlessItSaysSoAndRunsHeadless) {
-  const AppRun run = runApp("--data-dir '" + data.path() + "' --run-for 100");
-  EXPECT_EQ(run.status, 0);
-  EXPECT_NE(run.output.find("the window backend is not built yet"), std::string::npos) << run.output;
+TEST_F(AppBinaryTest, WithoutADisplayAWindowedRunSaysSoAndSuggestsHeadless) {
+  const AppRun run = runApp("--data-dir '" + data.path() + "' --run-for 100", "env -u DISPLAY -u WAYLAND_DISPLAY");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.output.find("cannot open a window"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("--headless"), std::string::npos) << run.output;
+  EXPECT_FALSE(platform::files::exists(data.file("Documents/app_states.txt")));
+}
+
+TEST_F(AppBinaryTest, WindowedRunEndsAfterItsWallTimeWithScreenshots) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  const std::string shots = data.file("shots");
+  const AppRun run = runApp("--data-dir '" + data.path() + "' --run-for 1500 --window 480x320 --screenshots '" +
+                            shots + "'", "SDL_AUDIODRIVER=dummy");
+  EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_TRUE(platform::files::exists(data.file("Documents/app_states.txt")));
+  EXPECT_TRUE(platform::files::exists(shots + "/001-StorySelectorScene.png")) << run.output;
+  EXPECT_TRUE(platform::files::exists(shots + "/002-end.png")) << run.output;
 }
 
 TEST_F(AppBinaryTest, HelpPrintsTheUsageAndBadArgumentsFail) {

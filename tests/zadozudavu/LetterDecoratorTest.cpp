@@ -128,6 +128,24 @@ TEST_F(LetterDecoratorTest, DisplayStructureIsTintedGlyphMaskedEyesAndGlasses) {
   EXPECT_EQ(creature("a")->numChildren(), 3) << "no glasses";
 }
 
+TEST_F(LetterDecoratorTest, MissingPicturesAreReportedAndStoodInForSoTheCreatureStillWorks) {
+  platform::files::remove(platform::files::join(resources, glyphName("b")));
+  platform::files::remove(platform::files::join(resources, "zadozudavu/morglet_letter_eye.json"));
+  platform::files::remove(platform::files::join(resources, "zadozudavu/images/mask_eye.png"));
+  const auto b = creature("b");
+  EXPECT_TRUE(log.contains("ERROR: LetterDecorator can't load image zadozudavu/images/letter_low_b.png"));
+  EXPECT_TRUE(log.contains("ERROR: LetterDecorator can't load the eye sheet zadozudavu.morglet_letter_eye"));
+  EXPECT_TRUE(log.contains("ERROR: LetterDecorator can't load the eye mask zadozudavu/images/mask_eye.png"));
+  EXPECT_EQ(b->glyph()->width(), 41);
+  EXPECT_EQ(b->eyes()[0].pupil->width(), 7);
+  b->startShiftyEyes();
+  b->startWobble();
+  rt.advance(3000);
+  b->lookAt(0, 0);
+  b->clean();
+  EXPECT_EQ(rt.unhandledErrorCount(), 0);
+}
+
 TEST_F(LetterDecoratorTest, CreateLetterImageGivesTheBareGlyphAndTheGlassesOnlyWhenAsked) {
   const auto bare = LetterDecorator::createLetterImage("w");
   ASSERT_TRUE(bare);
