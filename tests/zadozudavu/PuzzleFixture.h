@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/audio/WavFixture.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,35 +23,7 @@
 
 namespace zadozudavu::test {
 
-// A silent 8 kHz mono 16-bit WAV of exactly `ms` milliseconds. The headless audio reads sounds by
-// their content, so the app's ".mp3" names can hold it.
-inline std::vector<std::uint8_t> wavBytes(int ms) {
-  const std::uint32_t frames = 8 * static_cast<std::uint32_t>(ms), dataBytes = frames * 2;
-  std::vector<std::uint8_t> bytes;
-  auto text = [&](const char* s) { bytes.insert(bytes.end(), s, s + 4); };
-  auto u32 = [&](std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-  };
-  auto u16 = [&](std::uint16_t v) {
-    bytes.push_back(static_cast<std::uint8_t>(v));
-    bytes.push_back(static_cast<std::uint8_t>(v >> 8));
-  };
-  text("RIFF");
-  u32(36 + dataBytes);
-  text("WAVE");
-  text("fmt ");
-  u32(16);
-  u16(1);  // PCM
-  u16(1);  // mono
-  u32(8000);
-  u32(8000 * 2);
-  u16(2);
-  u16(16);
-  text("data");
-  u32(dataBytes);
-  bytes.resize(bytes.size() + dataBytes, 0);
-  return bytes;
-}
+using platform::testing::wavBytes;
 
 // Sound lengths of the fixture, in ms.
 inline constexpr int kNameMs = 300;

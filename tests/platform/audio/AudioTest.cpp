@@ -10,37 +10,15 @@
 #include "platform/core/Log.h"
 #include "platform/headless/HeadlessRuntime.h"
 #include "platform/system/FileSystem.h"
+#include "platform/audio/WavFixture.h"
 
 using namespace platform;
 
 namespace {
 
-// A silent 8 kHz mono 16-bit WAV of exactly `ms` milliseconds in the temporary folder.
+// A silent WAV of exactly `ms` milliseconds in the temporary folder.
 SoundHandle wavSound(const std::string& name, int ms) {
-  const std::uint32_t frames = 8 * ms, dataBytes = frames * 2;
-  std::vector<std::uint8_t> bytes;
-  auto text = [&](const char* s) { bytes.insert(bytes.end(), s, s + 4); };
-  auto u32 = [&](std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-  };
-  auto u16 = [&](std::uint16_t v) {
-    bytes.push_back(static_cast<std::uint8_t>(v));
-    bytes.push_back(static_cast<std::uint8_t>(v >> 8));
-  };
-  text("RIFF");
-  u32(36 + dataBytes);
-  text("WAVE");
-  text("fmt ");
-  u32(16);
-  u16(1);  // PCM
-  u16(1);  // mono
-  u32(8000);
-  u32(8000 * 2);
-  u16(2);
-  u16(16);
-  text("data");
-  u32(dataBytes);
-  bytes.resize(bytes.size() + dataBytes, 0);
+  const auto bytes = platform::testing::wavBytes(ms);
   const auto path = Runtime::current().files().pathForFile(name, Directory::temporary);
   EXPECT_TRUE(files::writeBytes(*path, bytes));
   return audio().loadSound(name, Directory::temporary);

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/audio/Audio.h"
+#include "platform/audio/WavFixture.h"
+#include "platform/headless/HeadlessRuntime.h"
+#include "platform/sdl/MixerAudioBackend.h"
+#include "platform/system/FileSystem.h"
+
+using namespace platform;
+
+namespace {
+
+// Frames on the wall clock, as in a window, until cond holds or 5 s pass.
+bool runUntil(HeadlessRuntime& rt, const std::function<bool()>& cond) {
+  const auto start = std::chrono::steady_clock::now();
+  while (!cond()) {
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (ms > 5000) return false;
+    rt.runFrame(ms);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+struct Mixer {
+  HeadlessRuntime rt;
+  bool ok = false;
+  Mixer() {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto backend = std::make_unique<sdl::MixerAudioBackend>(rt);
+    ok = backend->ok();
+    if (ok) installAudioBackend(std::move(backend));
+  }
+  SoundHandle sound(const std::string& name, int ms) {
+    files::writeBytes(*rt.files().pathForFile(name, Directory::temporary), platform::testing::wavBytes(ms));
+    return audio().loadSound(name, Directory::temporary);
+  }
+};
+
+TEST(MixerAudio, NaturalEndsAndStopsCompleteOnTheLoopWithTheirFlag) {
+  Mixer m;
+  if (!m.ok) GTEST_SKIP() << "no SDL audio";
+  std::vector<AudioCompletion> seen;
+  auto record = [&](const AudioCompletion& e) { seen.push_back(e); };
+  const auto start = std::chrono::steady_clock::now();
+  const int ends = audio().play(m.sound("short.wav", 150), {.onComplete = record});
+  const int stopped = audio().play(m.sound("long.wav", 4000), {.onComplete = record});
+  ASSERT_GT(ends, 0);
+  ASSERT_NE(ends, stopped);
+  ASSERT_TRUE(runUntil(m.rt, [&] { return !seen.empty(); }));
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_TRUE(seen[0].completed);
+  EXPECT_EQ(seen[0].channel, ends);
+  EXPECT_GE(ms, 140);
+  audio().stop(stopped);
+  EXPECT_FALSE(audio().isChannelPlaying(stopped));
+  ASSERT_TRUE(runUntil(m.rt, [&] { return seen.size() == 2; }));
+  EXPECT_FALSE(seen[1].completed);
+  EXPECT_EQ(seen[1].channel, stopped);
+}
+
+TEST(MixerAudio, LoopsPlayTheirCountAndVolumesStayWithTheChannel) {
+  Mixer m;
+  if (!m.ok) GTEST_SKIP() << "no SDL audio";
+  int done = 0;
+  const auto start = std::chrono::steady_clock::now();
+  const int channel = audio().play(m.sound("beat.wav", 100), {.loops = 2, .onComplete = [&](const AudioCompletion&) { ++done; }});
+  audio().setVolume(0.25, channel);
+  ASSERT_TRUE(runUntil(m.rt, [&] { return done == 1; }));
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_GT(ms, 240);  // three plays of 100 ms, not two (the mixer works in chunks of about 23 ms)
+  EXPECT_DOUBLE_EQ(audio().getVolume(channel), 0.25);
+}
+
+}  // namespace
