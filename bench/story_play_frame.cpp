@@ -51,7 +51,6 @@ struct StoryPlay {
     rt.files().setRoot(Directory::resource, MORGLET_RESOURCES_DIR);
     app::Startup::launch(rt, app::Startup::thisBuild(), quietServices());
     rt.advance(100);
-    WordSelectionScene::registerScene(rt.scenes());
     auto story = app::loadStoryData("story_howtosleep_data");
     if (story.empty()) {
       error = "no story under " MORGLET_RESOURCES_DIR;

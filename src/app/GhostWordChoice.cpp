@@ -123,10 +123,10 @@ void GhostWordChoice::bringInGhosts() {
 // Ghosts take touches only once they are in place.
 void GhostWordChoice::arrive(const std::shared_ptr<Ghost>& ghost) {
   const std::weak_ptr<Ghost> weak = ghost;
-  ghost->addTouchListener([this, alive = lifetimeToken(), weak](platform::TouchEvent& event) {
-    auto touched = weak.lock();
-    return *alive && touched ? onGhostTouch(event, touched) : true;
-  });
+  ghost->addTouchListener(platform::guard(this, [this, weak](platform::TouchEvent& event) {
+    const auto touched = weak.lock();
+    return touched && onGhostTouch(event, touched);
+  }));
   ghost->startX = ghost->x;
   ghost->startY = ghost->y;
   const double radius = platform::randomInt(kRadiusMin, kRadiusMax);

@@ -9,6 +9,7 @@
 #include "app/AppStateUtil.h"
 #include "app/OSVersion.h"
 #include "app/StorySelectorScene.h"
+#include "app/WordSelectionScene.h"
 #include "app/SupportedLanguages.h"
 #include "app/config.h"
 #include "platform/display/DisplayMetrics.h"
@@ -43,6 +44,7 @@ std::string text(const std::optional<CMN::NumberOrText>& value) {
 void loadModules(platform::Runtime& runtime) {
   globals().Analytics = CMN::platformAnalyticsClient();
   StorySelectorScene::registerScene(runtime.scenes());
+  WordSelectionScene::registerScene(runtime.scenes());
 }
 
 void setBuildFields(const GlobalConfig& build) {

@@ -70,7 +70,6 @@ class StoryPlayTest : public ::testing::Test {
     rt.setScreenSize(1136, 640);
     app::Startup::launch(rt, app::Startup::thisBuild(), quietServices());
     rt.advance(100);
-    WordSelectionScene::registerScene(rt.scenes());
     // The story's analytics events are what these tests watch.
     CMN::globals().kLogFlurry = true;
     eventsBefore = platform::headlessNative()->analyticsEvents().size();

@@ -281,6 +281,21 @@ TEST_F(StoryPlayTest, ParametersThatAreNoStoryLeaveOnlyHomeAndAStrayNumberStarts
 // Where Home is pressed: inside a puzzle, while a clip plays, half way through a fade.
 enum class Moment { puzzle, clip, fade };
 
+std::string_view nameOf(Moment moment) {
+  switch (moment) {
+    case Moment::puzzle:
+      return "DuringAPuzzle";
+    case Moment::clip:
+      return "DuringAClip";
+    case Moment::fade:
+      return "DuringAFade";
+  }
+  return "";
+}
+void PrintTo(Moment moment, std::ostream* out) {
+  *out << nameOf(moment);
+}
+
 class HomeTest : public StoryPlayTest, public ::testing::WithParamInterface<Moment> {
  protected:
   void reach(Moment moment) {
@@ -319,17 +334,7 @@ TEST_P(HomeTest, HomeLeavesAtOnceAndTheSceneLeavesNothingBehind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, HomeTest, ::testing::Values(Moment::puzzle, Moment::clip, Moment::fade),
-                         [](const auto& info) {
-                           switch (info.param) {
-                             case Moment::puzzle:
-                               return "DuringAPuzzle";
-                             case Moment::clip:
-                               return "DuringAClip";
-                             case Moment::fade:
-                               return "DuringAFade";
-                           }
-                           return "";
-                         });
+                         [](const auto& info) { return std::string(nameOf(info.param)); });
 
 }  // namespace
 }  // namespace scenarios
