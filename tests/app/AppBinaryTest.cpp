@@ -1,36 +1,17 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "AppRun.h"
 #include "CMN/KPUtil/SplitString.h"
 #include "CMN/KitTest.h"
 
-#ifndef MORGLET_APP_BINARY
-#error "MORGLET_APP_BINARY names the built program"
-#endif
-
 namespace {
 
-struct AppRun {
-  int status = -1;
-  std::string output;  // standard output and standard error
-};
-
-AppRun runApp(const std::string& arguments, const std::string& environment = "") {
-  const std::string command = environment + " '" + MORGLET_APP_BINARY + "' " + arguments + " 2>&1";
-  AppRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
+using app::testing::AppRun;
+using app::testing::runApp;
 
 class AppBinaryTest : public ::testing::Test {
  protected:
@@ -62,7 +43,8 @@ TEST_F(AppBinaryTest, DebugPrintsTheSystemSummary) {
 }
 
 TEST_F(AppBinaryTest, WithoutADisplayAWindowedRunSaysSoAndSuggestsHeadless) {
-  const AppRun run = runApp("--data-dir '" + data.path() + "' --run-for 100", "env -u DISPLAY -u WAYLAND_DISPLAY");
+  const AppRun run =
+      runApp("--data-dir '" + data.path() + "' --run-for 100", "env -u DISPLAY -u WAYLAND_DISPLAY");
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.output.find("cannot open a window"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("--headless"), std::string::npos) << run.output;
@@ -72,8 +54,10 @@ TEST_F(AppBinaryTest, WithoutADisplayAWindowedRunSaysSoAndSuggestsHeadless) {
 TEST_F(AppBinaryTest, WindowedRunEndsAfterItsWallTimeWithScreenshots) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
   const std::string shots = data.file("shots");
-  const AppRun run = runApp("--data-dir '" + data.path() + "' --run-for 1500 --window 480x320 --screenshots '" +
-                            shots + "'", "SDL_AUDIODRIVER=dummy");
+  const AppRun run =
+      runApp("--data-dir '" + data.path() + "' --run-for 1500 --window 480x320 --screenshots '" + shots + "'",
+             // The window's GL and D-Bus libraries keep allocations to the end.
+             "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0");
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_TRUE(platform::files::exists(data.file("Documents/app_states.txt")));
   EXPECT_TRUE(platform::files::exists(shots + "/001-StorySelectorScene.png")) << run.output;
