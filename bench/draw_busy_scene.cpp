@@ -2,10 +2,9 @@
 // clearing and presenting an empty frame, both on the same renderer in the same run.
 #include <benchmark/benchmark.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include "FrameShare.h"
 #include "platform/display/Group.h"
@@ -13,35 +12,26 @@
 #include "platform/display/Mask.h"
 #include "platform/display/Text.h"
 #include "platform/headless/HeadlessRuntime.h"
+#include "platform/headless/ResourceFolder.h"
+#include "platform/sdl/PixelPng.h"
 #include "platform/sdl/SdlWindow.h"
-#include "platform/system/FileSystem.h"
 
 using namespace platform;
 
 namespace {
 
 void writeDisc(const std::string& path, int size) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
-  auto* px = static_cast<Uint32*>(s->pixels);
-  for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) {
-      const int dx = x - size / 2, dy = y - size / 2;
-      px[y * (s->pitch / 4) + x] = dx * dx + dy * dy < size * size / 5 ? 0xffffffff : 0xff000000;
-    }
-  }
-  IMG_SavePNG(s, path.c_str());
-  SDL_FreeSurface(s);
+  platform::testing::writePixelPng(path, size, size, [size](int x, int y) -> std::uint32_t {
+    const int dx = x - size / 2, dy = y - size / 2;
+    return dx * dx + dy * dy < size * size / 5 ? 0xffffffff : 0xff000000;
+  });
 }
 
-struct BusyScene {
-  HeadlessRuntime rt;
+struct BusyScene : platform::testing::ResourceFolder {
   std::unique_ptr<sdl::SdlWindow> window;
 
   BusyScene() {
-    const auto res = files::join(rt.dataFolder(), "res");
-    files::makeFolders(res);
-    rt.files().setRoot(Directory::resource, res);
-    writeDisc(files::join(res, "disc.png"), 64);
+    writeDisc(path("disc.png"), 64);
     std::string error;
     window = sdl::SdlWindow::open(rt, {.width = 960, .height = 640, .allowInvisibleDrivers = true}, error);
     if (!window) return;

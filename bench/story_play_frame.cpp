@@ -5,13 +5,12 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "CMN/GlobalConfig.h"
 #include "FrameShare.h"
 #include "app/Ghost.h"
+#include "app/QuietServices.h"
 #include "app/Startup.h"
 #include "app/StoryData.h"
 #include "app/StoryParams.h"
@@ -32,15 +31,6 @@ constexpr int kSceneWithLongestWord = 2;
 constexpr const char* kFirstWord = "cocoa";
 constexpr const char* kLongestWord = "red bus";
 
-app::StartupServices quietServices() {
-  return {.initializeProfile = [] {},
-          .logMetricEvent = [](const std::string&) {},
-          .runSplitTest = [](const std::string&,
-                             const std::vector<std::string>&) { return std::optional<std::string>(); },
-          .offerRating = [](const std::string&, const std::string&) {},
-          .logErrorMessage = [](const std::string&, const std::string&) {}};
-}
-
 struct StoryPlay {
   HeadlessRuntime rt;
   LogCapture quiet;
@@ -49,7 +39,7 @@ struct StoryPlay {
   StoryPlay() {
     seedRandom(3);
     rt.files().setRoot(Directory::resource, MORGLET_RESOURCES_DIR);
-    app::Startup::launch(rt, app::Startup::thisBuild(), quietServices());
+    app::Startup::launch(rt, app::Startup::thisBuild(), app::testing::quietServices());
     rt.advance(100);
     auto story = app::loadStoryData("story_howtosleep_data");
     if (story.empty()) {

@@ -208,7 +208,7 @@ void SpineVideoClipDecorator::startPlaying(const std::optional<SpineVideoClipPla
   startedCount_ = 0;
   removeFrameHandler();
   firstFrame_ = true;
-  stopSound();
+  soundChannel_.stop();
   soundStarted_ = false;
 
   const auto& entries = options_.animations;
@@ -243,8 +243,9 @@ void SpineVideoClipDecorator::onFrame(const platform::EnterFrameEvent& event) {
   const double step = t - previousTime_;
   previousTime_ = t;
   if (!playing_) return;
-  if (!soundIsPlaying() && sound_ && !soundStarted_) {
-    playSound();
+  // The channel counts as free again as soon as this play ends, by itself or not.
+  if (!soundChannel_.isPlaying() && sound_ && !soundStarted_) {
+    soundChannel_.play(sound_);
     soundStarted_ = true;
   }
   advance(step);
@@ -267,7 +268,7 @@ void SpineVideoClipDecorator::onAnimationStart(const Notice& notice) {
   KPUtil::logDebug("CMN_SpineVideoClipDecorator - AnimationState:onStart: " + notice.animationName());
   ++startedCount_;
   if (options_.audioFile) return;
-  stopSound();
+  soundChannel_.stop();
   disposeSound();
   const auto& entries = options_.animations;
   if (startedCount_ > static_cast<int>(entries.size())) return;
@@ -288,21 +289,6 @@ void SpineVideoClipDecorator::onAnimationEnd(const Notice& notice) {
 
 void SpineVideoClipDecorator::stop() {
   removeFrameHandler();
-}
-
-bool SpineVideoClipDecorator::soundIsPlaying() const {
-  return soundChannel_ != 0 && platform::audio().playId(soundChannel_) == soundPlayId_;
-}
-
-// The channel counts as free again as soon as this play ends, by itself or not.
-void SpineVideoClipDecorator::playSound() {
-  soundChannel_ = platform::audio().play(sound_);
-  soundPlayId_ = platform::audio().playId(soundChannel_);
-}
-
-void SpineVideoClipDecorator::stopSound() {
-  if (soundIsPlaying()) platform::audio().stop(soundChannel_);
-  soundChannel_ = 0;
 }
 
 void SpineVideoClipDecorator::disposeSound() {
@@ -340,11 +326,10 @@ void SpineVideoClipDecorator::clean() {
     }
   }
   platform::Group::clean();
-  if (soundIsPlaying()) {
-    platform::audio().stop(soundChannel_);
-    platform::audio().setVolume(1, soundChannel_);
-  }
-  soundChannel_ = 0;
+  const int channel = soundChannel_.channel();
+  const bool playing = soundChannel_.isPlaying();
+  soundChannel_.stop();
+  if (playing) platform::audio().setVolume(1, channel);
   disposeSound();
 }
 

@@ -1,5 +1,4 @@
 #pragma once
-#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -7,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "CMN/SoundChannel.h"
 #include "CMN/SpriteSheet.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Runtime.h"
@@ -79,9 +79,6 @@ class SpineVideoClipDecorator : public platform::Group {
   void onAnimationStart(const platform::skeleton::Notice& notice);
   void onAnimationEnd(const platform::skeleton::Notice& notice);
 
-  bool soundIsPlaying() const;
-  void playSound();
-  void stopSound();
   void disposeSound();
   void removeFrameHandler();
   void dropClip();
@@ -101,8 +98,7 @@ class SpineVideoClipDecorator : public platform::Group {
   int frameHandler_ = 0;
 
   platform::SoundHandle sound_;
-  int soundChannel_ = 0;
-  std::uint64_t soundPlayId_ = 0;
+  SoundChannel soundChannel_;
   bool soundStarted_ = false;
 
   platform::TimerHandle startPoll_, startDelay_, unpackPoll_;

@@ -17,6 +17,27 @@ double nowInSeconds() {
   return std::floor(platform::Runtime::current().unixSeconds());
 }
 
+// A use count is a whole number from 0 up.
+std::optional<double> useCountOf(const KPUtil::Table& states) {
+  const auto count = KPUtil::tableNumber(states, "AppUseCount");
+  if (!count || *count < 0 || std::floor(*count) != *count) return std::nullopt;
+  return count;
+}
+
+// A file without a readable count is not a state this app wrote (junk, or a record another program
+// left): counting starts again at 1 from a clean record, which keeps only a first-use time that reads
+// as a number, since that is written once.
+KPUtil::Table statesToCount() {
+  const auto stored = KPUtil::loadTableFromFile(kFileName);
+  if (!stored || useCountOf(*stored)) return stored.value_or(KPUtil::Table{});
+  KPUtil::logError(std::string("appStateUtil.incrementAppUseCount() - ") + kFileName +
+                   " holds no use count that reads as a whole number; counting again from 1");
+  KPUtil::Table clean;
+  if (const auto firstUse = KPUtil::tableNumber(*stored, "AppFirstUseTime"))
+    clean["AppFirstUseTime"] = *firstUse;
+  return clean;
+}
+
 }  // namespace
 
 KPUtil::Table getAppStates() {
@@ -24,17 +45,15 @@ KPUtil::Table getAppStates() {
 }
 
 double getAppUseCount() {
-  return KPUtil::tableNumber(getAppStates(), "AppUseCount").value_or(0);
+  return useCountOf(getAppStates()).value_or(0);
 }
 
-// A count that does not read as a number starts again at 1, but a first-use time that does is kept:
-// it is written once.
 void incrementAppUseCount() {
-  KPUtil::Table states = getAppStates();
-  const auto count = KPUtil::tableNumber(states, "AppUseCount");
+  KPUtil::Table states = statesToCount();
+  const auto count = useCountOf(states);
   const double newCount = count ? *count + 1 : 1;
   states["AppUseCount"] = newCount;
-  if (!count && !KPUtil::tableNumber(states, "AppFirstUseTime")) states["AppFirstUseTime"] = nowInSeconds();
+  if (!count && !states.contains("AppFirstUseTime")) states["AppFirstUseTime"] = nowInSeconds();
   KPUtil::logDebug("Current App Use Count: " + KPUtil::numberText(newCount));
   KPUtil::saveTableIntoFile(states, kFileName, false);
 }

@@ -6,7 +6,7 @@ namespace AppStateUtil {
 
 // The file's record; empty when there is no file.
 CMN::KPUtil::Table getAppStates();
-// 0 when there is no file, no count, or a count that does not read as a number.
+// 0 when there is no file, no count, or a count that is not a whole number from 0 up.
 double getAppUseCount();
 // Once per start: counts this use, and on the first one records its time.
 void incrementAppUseCount();

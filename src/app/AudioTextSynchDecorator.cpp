@@ -117,13 +117,13 @@ void AudioTextSynchDecorator::readStep(int step) {
         t.start * 1000, std::function<void()>(platform::guard(this, [this, i] { light(i); }))));
   }
   const auto whenDone = [this, step](const platform::AudioCompletion& c) {
-    if (c.playId == playId_) channel_ = 0;
+    if (channel_.isMine(c)) channel_.markFree();
     readStep(step + 1);
   };
-  channel_ = platform::audio().play(sounds_[step - 1], {.onComplete = platform::guard(this, whenDone)});
-  playId_ = platform::audio().playId(channel_);
+  // An earlier reading goes on alongside; clean silences it by disposing of the sounds.
+  const bool playing = channel_.playAlongside(sounds_[step - 1], 0, platform::guard(this, whenDone));
   // A sound that could not be played must not end the reading.
-  if (!channel_)
+  if (!playing)
     platform::Runtime::current().post(platform::guard(this, [this, step] { readStep(step + 1); }));
 }
 
@@ -141,8 +141,7 @@ void AudioTextSynchDecorator::clean() {
   CMN::KPUtil::logDebug("AudioTextSynchDecorator.clean()");
   for (const auto timer : timers_) platform::timer::cancel(timer);
   timers_.clear();
-  if (channel_ && platform::audio().playId(channel_) == playId_) platform::audio().stop(channel_);
-  channel_ = 0;
+  channel_.stop();
   // Disposing also silences a reading started by an earlier play.
   for (const auto sound : sounds_) platform::audio().dispose(sound);
   sounds_.clear();

@@ -1,10 +1,10 @@
 #pragma once
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "CMN/SoundChannel.h"
 #include "app/StoryData.h"
 #include "platform/audio/Audio.h"
 #include "platform/display/Geometry.h"
@@ -56,8 +56,7 @@ class AudioTextSynchDecorator : public platform::Group {
   std::vector<Timing> timings_;                                  // one per label
   std::vector<platform::SoundHandle> sounds_;
   std::vector<platform::TimerHandle> timers_;
-  int channel_ = 0;
-  std::uint64_t playId_ = 0;
+  CMN::SoundChannel channel_;
   std::optional<double> blankX_;
   double penX_ = 0, penY_ = 0;
 };

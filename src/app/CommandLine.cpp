@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <string_view>
@@ -28,6 +30,22 @@ bool parseWindowSize(std::string_view text, int& w, int& h) {
   return part(text.substr(0, x), w) && part(text.substr(x + 1), h);
 }
 
+// Two or three letters, "_", two letters.
+bool isLocale(std::string_view text) {
+  const auto letters = [](std::string_view part) {
+    return std::ranges::all_of(part, [](unsigned char c) { return std::isalpha(c) != 0; });
+  };
+  const auto bar = text.find('_');
+  if (bar == std::string_view::npos || bar < 2 || bar > 3 || text.size() != bar + 3) return false;
+  return letters(text.substr(0, bar)) && letters(text.substr(bar + 1));
+}
+
+std::string caseOf(std::string_view text, int (*change)(int)) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(change(static_cast<unsigned char>(c)));
+  return out;
+}
+
 std::optional<double> parseDuration(std::string_view text) {
   const auto ms = CMN::KPUtil::parseNumber(text);
   if (!ms || *ms < 0) return std::nullopt;
@@ -42,11 +60,17 @@ std::variant<CommandLine, std::string> parseCommandLine(int argc, const char* co
     const std::string_view arg = argv[i];
     const bool takesValue =
         arg == "--data-dir" || arg == "--resources" || arg == "--seed" || arg == "--run-for" ||
-        arg == "--screenshots" || arg == "--window";
+        arg == "--screenshots" || arg == "--window" || arg == "--locale";
     if (takesValue && i + 1 >= argc) return std::string(arg) + " needs a value";
     const std::string_view value = takesValue ? argv[++i] : "";
     if (arg == "--headless") {
       line.headless = true;
+    } else if (arg == "--autoplay") {
+      line.autoplay = true;
+    } else if (arg == "--locale") {
+      if (!isLocale(value))
+        return "--locale needs a locale such as fr_CA, not \"" + std::string(value) + "\"";
+      line.locale = std::string(value);
     } else if (arg == "--debug") {
       line.debug = true;
     } else if (arg == "--help" || arg == "-h") {
@@ -75,7 +99,8 @@ std::variant<CommandLine, std::string> parseCommandLine(int argc, const char* co
 
 std::string usageText() {
   return "usage: morglet-dazer [--headless] [--window WxH] [--screenshots DIR] [--data-dir DIR]\n"
-         "                     [--resources DIR] [--seed N] [--run-for MS] [--debug] [--help]\n"
+         "                     [--resources DIR] [--seed N] [--run-for MS] [--autoplay] [--locale ll_CC]\n"
+         "                     [--debug] [--help]\n"
          "  --headless       run on the virtual clock without a window\n"
          "  --window WxH     the window's size in pixels (default 960x640; also the screen of a headless run)\n"
          "  --screenshots DIR  write a PNG of the screen at each scene change and when the run ends\n"
@@ -83,10 +108,24 @@ std::string usageText() {
          "                   (default: $XDG_DATA_HOME/morglet-dazer or ~/.local/share/morglet-dazer)\n"
          "  --resources DIR  read the resource tree from DIR (default: the one this build made)\n"
          "  --seed N         seed the random source, for a repeatable run\n"
-         "  --run-for MS     stop after MS milliseconds: virtual time headless (default: 3000), wall time\n"
-         "                   in a window (default: until the window is closed)\n"
+         "  --run-for MS     stop after MS milliseconds: virtual time headless (default: 3000; with\n"
+         "                   --autoplay, until the story ends), wall time in a window (default: until the\n"
+         "                   window is closed)\n"
+         "  --autoplay       play the built-in story by itself, a line per step, and end at \"The End\"\n"
+         "                   (exit status 1 when it gets stuck); --seed picks its words\n"
+         "  --locale ll_CC   the device's language and country, such as fr_FR or en_GB\n"
          "  --debug          print debug lines\n"
          "  --help           print this text\n";
+}
+
+void applyLocale(const std::string& locale, platform::DeviceInfo& device) {
+  const auto bar = locale.find('_');
+  const std::string language = caseOf(locale.substr(0, bar), std::tolower);
+  const std::string country = bar == std::string::npos ? "" : caseOf(locale.substr(bar + 1), std::toupper);
+  device.localeLanguage = language;
+  device.localeCountry = country;
+  device.localeIdentifier = language + "_" + country;
+  device.uiLanguage = device.preferredLanguage = language + "-" + country;
 }
 
 std::string defaultDataDir() {

@@ -4,6 +4,8 @@
 #include <string>
 #include <variant>
 
+#include "platform/system/DeviceInfo.h"
+
 namespace app {
 
 // What the app was asked to do on its command line.
@@ -17,12 +19,18 @@ struct CommandLine {
   int windowWidth = 960, windowHeight = 640;  // the window, or the screen of a headless run
   bool debug = false;
   bool help = false;
+  bool autoplay = false;              // play the built-in story by itself to its end
+  std::optional<std::string> locale;  // the device's locale, "ll_CC"
 };
 
 // The parsed command line, or the reason it could not be parsed.
 std::variant<CommandLine, std::string> parseCommandLine(int argc, const char* const* argv);
 
 std::string usageText();
+
+// A locale "ll_CC" as the device's language preferences: UI and preferred language "ll-CC",
+// locale language "ll" and country "CC".
+void applyLocale(const std::string& locale, platform::DeviceInfo& device);
 
 // $XDG_DATA_HOME/morglet-dazer, else ~/.local/share/morglet-dazer.
 std::string defaultDataDir();

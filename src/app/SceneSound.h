@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
+#include "CMN/SoundChannel.h"
 #include "platform/audio/Audio.h"
-#include "zadozudavu/SoundChannel.h"
 
 namespace app {
 
@@ -32,7 +32,7 @@ class SceneSound {
   void play(int loops);
 
   platform::SoundHandle sound_;
-  zadozudavu::SoundChannel channel_;
+  CMN::SoundChannel channel_;
   bool silenced_ = false;
 };
 

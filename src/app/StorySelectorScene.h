@@ -1,10 +1,89 @@
 #pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "CMN/PanelScrollViewDecorator.h"
+#include "CMN/SoundChannel.h"
+#include "CMN/SpriteSheet.h"
+#include "app/BookPanel.h"
+#include "platform/audio/Audio.h"
+#include "platform/motion/Timer.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 
-// The opening scene: the shelf of story books. For now it shows nothing.
+// The opening scene and the app's home: the shelf of story books in a paged scroller under the
+// title, with the opening music and the spoken title. Tapping a book flies three ghosts out of it
+// and then opens the story in "WordSelectionScene" at its first scene. Every visit builds the scene
+// afresh: it removes the story scene when it shows and itself once it is hidden.
 class StorySelectorScene : public platform::Scene {
  public:
   static constexpr const char* kName = "StorySelectorScene";
   static void registerScene(platform::SceneManager& scenes);
+
+  static constexpr double kPanelWidth = 140, kPanelHeight = 190;
+  static constexpr double kShelfAboveBottom = 30;
+  static constexpr double kMusicVolumeUnderVoice = 0.25;
+  static constexpr double kMusicFadeBackMs = 200;
+  static constexpr double kGhostFlightMs = 750;
+  static constexpr double kSecondGhostMs = 300, kLastGhostMs = 600;
+  static constexpr double kStoryFadeMs = 500;
+
+  // The interface sheet is made here, before create.
+  StorySelectorScene();
+  ~StorySelectorScene() override;
+
+  void create(const platform::SceneEvent& event) override;
+  void show(const platform::SceneEvent& event) override;
+  void hide(const platform::SceneEvent& event) override;
+  void destroy(const platform::SceneEvent& event) override;
+
+  // For tests and tools that look at the shelf.
+  const std::vector<std::shared_ptr<app::BookPanel>>& bookPanels() const { return books_; }
+  const std::shared_ptr<CMN::PanelScrollViewDecorator>& scroller() const { return scroller_; }
+  bool isOpeningStory() const { return openingStory_; }
+
+ private:
+  // A sound of the scene and the channel of its latest play, -1 while it is not playing.
+  struct Sound {
+    platform::SoundHandle handle;
+    CMN::SoundChannel channel;
+  };
+
+  void loadSounds();
+  void freeSounds();
+  void makeBackground();
+  void makeTitle();
+  void makeShelf();
+  void startAudio();
+  void playSound(Sound& sound, int loops, std::function<void(const platform::AudioCompletion&)> onEnded = {});
+  void onVoiceEnded(const platform::AudioCompletion& done);
+  void stopAudio();
+
+  void onBookTap(app::BookPanel& panel);
+  // A ghost grows out of the book towards x; followUp runs when it has arrived and gone.
+  void flyGhost(double x, double scale, std::function<void()> followUp = {});
+  void landGhost(const std::shared_ptr<platform::DisplayObject>& ghost,
+                 const std::function<void()>& followUp);
+  void openStory(const std::string& dataModule);
+  void cancelTimers();
+  void removeFlyingGhosts();
+
+  // The parents' corner over the shelf (its button behind the parental gate and the marketing
+  // message) is built at the end of create, asked for its news once the audio has started, and
+  // cleaned first in destroy.
+  void buildParentsCorner() {}
+  void showParentsCornerNews() {}
+  void cleanParentsCorner() {}
+
+  std::optional<CMN::SpriteSheet> interfaceSheet_;
+  std::shared_ptr<CMN::PanelList> panels_;
+  std::vector<std::shared_ptr<app::BookPanel>> books_;
+  std::shared_ptr<CMN::PanelScrollViewDecorator> scroller_;
+  std::vector<platform::TimerHandle> timers_;
+  std::vector<std::shared_ptr<platform::DisplayObject>> flyingGhosts_;
+  Sound music_, selectionEffect_, titleVoice_;
+  bool openingStory_ = false;
 };

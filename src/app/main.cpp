@@ -2,10 +2,12 @@
 // window on the wall clock or headless on the virtual clock.
 #include <cstdio>
 #include <ctime>
+#include <limits>
 #include <memory>
 #include <string>
 #include <variant>
 
+#include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/Screenshots.h"
 #include "app/Startup.h"
@@ -28,11 +30,31 @@ namespace {
 
 constexpr double kDefaultRunForMs = 3000;
 
+std::string resourcesOf(const app::CommandLine& line) {
+  return line.resources.value_or(MORGLET_DEFAULT_RESOURCES);
+}
+
 // The runtime both kinds of run share: folders, seed and screen.
 void prepare(platform::HeadlessRuntime& runtime, const app::CommandLine& line) {
-  runtime.files().setRoot(platform::Directory::resource, line.resources.value_or(MORGLET_DEFAULT_RESOURCES));
+  runtime.files().setRoot(platform::Directory::resource, resourcesOf(line));
   if (line.seed) platform::seedRandom(*line.seed);
   runtime.setScreenSize(line.windowWidth, line.windowHeight);
+  if (line.locale) app::applyLocale(*line.locale, runtime.device());
+}
+
+// With --autoplay: the story plays by itself, with a screenshot at each of its steps when asked for.
+std::unique_ptr<app::Autoplay> startAutoplay(platform::Runtime& runtime, const app::CommandLine& line,
+                                             const std::unique_ptr<app::Screenshots>& shots) {
+  if (!line.autoplay) return nullptr;
+  const auto screenshot = [&shots](const std::string& step) {
+    if (shots) shots->take(step);
+  };
+  return std::make_unique<app::Autoplay>(
+      runtime, app::AutoplayOptions{.seed = line.seed.value_or(1), .onStep = screenshot});
+}
+
+int exitCodeOf(const std::unique_ptr<app::Autoplay>& autoplay) {
+  return autoplay ? autoplay->exitCode() : 0;
 }
 
 CMN::GlobalConfig buildOf(const app::CommandLine& line) {
@@ -50,11 +72,14 @@ int runHeadless(const app::CommandLine& line) {
     canvas = std::make_unique<platform::sdl::OffscreenCanvas>(runtime.display());
     if (canvas->ok()) shots = std::make_unique<app::Screenshots>(runtime, canvas->renderer(), *line.screenshots);
   }
+  const auto autoplay = startAutoplay(runtime, line, shots);
   app::Startup::launch(runtime, buildOf(line));
-  runtime.runUntil([&runtime] { return runtime.exitRequested(); }, line.runFor.value_or(kDefaultRunForMs));
+  const double untilTheEnd = std::numeric_limits<double>::infinity();
+  runtime.runUntil([&runtime] { return runtime.exitRequested(); },
+                   line.runFor.value_or(autoplay ? untilTheEnd : kDefaultRunForMs));
   if (shots) shots->take("end");
   runtime.systemEvent("applicationExit");
-  return 0;
+  return exitCodeOf(autoplay);
 }
 
 int runWindowed(const app::CommandLine& line) {
@@ -80,11 +105,12 @@ int runWindowed(const app::CommandLine& line) {
   std::unique_ptr<app::Screenshots> shots;
   if (line.screenshots) shots = std::make_unique<app::Screenshots>(runtime, window->renderer(), *line.screenshots);
 
+  const auto autoplay = startAutoplay(runtime, line, shots);
   app::Startup::launch(runtime, buildOf(line));
   platform::sdl::runOnWallClock(runtime, *window, line.runFor.value_or(0), nullptr);
   if (shots) shots->take("end");
   runtime.systemEvent("applicationExit");
-  return 0;
+  return exitCodeOf(autoplay);
 }
 
 }  // namespace
@@ -99,6 +125,12 @@ int main(int argc, char** argv) {
   if (line.help) {
     std::fputs(app::usageText().c_str(), stdout);
     return 0;
+  }
+  // Without its pictures, sounds and story the app would open on an empty screen.
+  if (!platform::files::isFolder(resourcesOf(line))) {
+    std::fprintf(stderr, "morglet-dazer: no resource tree at %s; name one with --resources\n",
+                 resourcesOf(line).c_str());
+    return 1;
   }
   return line.headless ? runHeadless(line) : runWindowed(line);
 }

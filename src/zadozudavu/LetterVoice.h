@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "CMN/SoundChannel.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Lifetime.h"
-#include "zadozudavu/SoundChannel.h"
 
 namespace zadozudavu {
 
@@ -35,7 +35,7 @@ class LetterVoice : private platform::Lifetime {
 
   std::vector<platform::SoundHandle> letterSounds_;
   platform::SoundHandle phonicSound_;
-  SoundChannel channel_;
+  CMN::SoundChannel channel_;
   std::vector<std::string> sequence_;
   int loops_ = 0;
   std::size_t step_ = 0;

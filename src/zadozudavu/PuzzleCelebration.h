@@ -2,11 +2,11 @@
 #include <functional>
 #include <string>
 
+#include "CMN/SoundChannel.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Lifetime.h"
 #include "platform/motion/Timer.h"
 #include "platform/system/FileSystem.h"
-#include "zadozudavu/SoundChannel.h"
 
 namespace zadozudavu {
 
@@ -41,7 +41,7 @@ class PuzzleCelebration : private platform::Lifetime {
 
   enum class Stage { idle, waiting, cheering, speaking, over };
   platform::SoundHandle cheering_, word_;
-  SoundChannel cheeringChannel_, wordChannel_;
+  CMN::SoundChannel cheeringChannel_, wordChannel_;
   platform::TimerHandle timer_;
   Steps steps_;
   Stage stage_ = Stage::idle;

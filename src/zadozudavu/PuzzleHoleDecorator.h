@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "CMN/SoundChannel.h"
 #include "platform/audio/Audio.h"
 #include "platform/display/Group.h"
 #include "platform/display/PaintedObject.h"
 #include "platform/input/TouchEvent.h"
-#include "zadozudavu/SoundChannel.h"
 
 namespace zadozudavu {
 
@@ -61,7 +61,7 @@ class PuzzleHoleDecorator : public platform::Group {
   HoleOptions options_;
   bool active_ = false;
   bool filled_ = false;
-  SoundChannel channel_;
+  CMN::SoundChannel channel_;
   std::vector<std::shared_ptr<platform::PaintedObject>> fill_;  // the fill glyph and its glasses
   int touchListener_ = 0;
 };

@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "KitTest.h"
-#include "platform/display/ImageFixtures.h"
+#include "CMN/DecoratorTest.h"
 #include "platform/input/Input.h"
 
 namespace {
@@ -12,12 +11,10 @@ namespace KPUtil = CMN::KPUtil;
 using platform::TouchPhase;
 using ::testing::ElementsAre;
 
-class ButtonRectTest : public cmn::testing::KitTest {
+class ButtonRectTest : public cmn::testing::DecoratorTest {
  protected:
   ButtonRectTest() {
-    for (const char* name : {"btn.png", "btn_over.png"}) {
-      platform::files::writeBytes(platform::files::join(resources, name), platform::testing::pngBytes(8, 4));
-    }
+    for (const char* name : {"btn.png", "btn_over.png"}) writePng(name, 8, 4);
   }
   std::shared_ptr<KPUtil::ButtonRect> place(KPUtil::ButtonRectOptions options) {
     options.default_ = "btn.png";

@@ -3,20 +3,24 @@
 #include <vector>
 
 #include "CMN/KitTest.h"
+#include "platform/audio/WavFixture.h"
 #include "platform/display/ImageFixtures.h"
 #include "platform/headless/HeadlessRuntime.h"
+#include "platform/headless/ResourceFolder.h"
 #include "platform/input/TouchEvent.h"
 #include "platform/system/FileSystem.h"
 
 namespace cmn::testing {
 
-// A kit test whose resource folder holds the pictures that decorators load.
+// A kit test whose resource folder holds the pictures and sounds that decorators load.
 class DecoratorTest : public KitTest {
  protected:
   void writePng(const std::string& name, int w = 4, int h = 4) const {
-    const std::string path = platform::files::join(resources, name);
-    platform::files::makeFolders(path.substr(0, path.rfind('/')));
-    platform::files::writeBytes(path, platform::testing::pngBytes(w, h));
+    platform::testing::writeFileBelow(resources, name, platform::testing::pngBytes(w, h));
+  }
+  // A silent sound of `ms`, whatever the name's ending.
+  void writeSound(const std::string& name, int ms) const {
+    platform::testing::writeFileBelow(resources, name, platform::testing::wavBytes(ms));
   }
 
   // Down at the first point, through the others `stepMs` apart, lifted `stepMs` after the last move

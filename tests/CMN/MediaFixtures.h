@@ -1,13 +1,10 @@
 #pragma once
-#include "platform/audio/WavFixture.h"
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace cmn::testing {
-
-using platform::testing::wavBytes;
 
 // A sprite-sheet module of frames laid side by side in one row, each named with its size, on a
 // sheet of the given content size.

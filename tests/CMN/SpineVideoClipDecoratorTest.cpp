@@ -72,13 +72,9 @@ class ClipTest : public cmn::testing::DecoratorTest {
     writePng("sheet_a.png", 32, 16);
     writePng("sheet_b.png", 16, 8);
     writePng("bg_sky.jpg");  // the loader goes by the file's header, not its name
-    writeWav("clip.wav", 3000);
-    writeWav("a.wav", 5000);
-    writeWav("b.wav", 200);
-  }
-
-  void writeWav(const std::string& name, int ms) const {
-    platform::files::writeBytes(platform::files::join(resources, name), cmn::testing::wavBytes(ms));
+    writeSound("clip.wav", 3000);
+    writeSound("a.wav", 5000);
+    writeSound("b.wav", 200);
   }
 
   std::shared_ptr<SpineVideoClipDecorator> makeClip(SpineVideoClipOptions options) {

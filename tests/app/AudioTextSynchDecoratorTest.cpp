@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "CMN/KitTest.h"
-#include "CMN/MediaFixtures.h"
+#include "CMN/DecoratorTest.h"
 #include "platform/audio/HeadlessAudioBackend.h"
 #include "platform/display/DisplayMetrics.h"
 
@@ -42,15 +41,12 @@ TextSegment lastRun() {
   return {.textTiming = {{"and", 0}, {"slept.", 0.4}}, .audio = "s3.wav"};
 }
 
-class ReadAlongTest : public cmn::testing::KitTest {
+class ReadAlongTest : public cmn::testing::DecoratorTest {
  protected:
   ReadAlongTest() {
-    writeWav("s1.wav", 1000);
-    writeWav("blank.wav", 500);
-    writeWav("s3.wav", 800);
-  }
-  void writeWav(const std::string& name, int ms) const {
-    platform::files::writeBytes(platform::files::join(resources, name), cmn::testing::wavBytes(ms));
+    writeSound("s1.wav", 1000);
+    writeSound("blank.wav", 500);
+    writeSound("s3.wav", 800);
   }
 
   std::shared_ptr<AudioTextSynchDecorator> makeText(std::vector<TextSegment> data, bool hideText = false) {

@@ -51,6 +51,22 @@ TEST(CommandLineTest, BadArgumentsAreRefusedWithAReason) {
   }
 }
 
+TEST(CommandLineTest, AutoplayAndALocaleThatBecomesTheDevicesLanguagePreferences) {
+  const auto line = std::get<CommandLine>(parse({"--autoplay", "--locale", "EN_gb"}));
+  EXPECT_TRUE(line.autoplay);
+  ASSERT_EQ(line.locale, "EN_gb");
+  platform::DeviceInfo device;
+  app::applyLocale(*line.locale, device);
+  EXPECT_EQ(device.localeLanguage, "en");
+  EXPECT_EQ(device.localeCountry, "GB");
+  EXPECT_EQ(device.localeIdentifier, "en_GB");
+  EXPECT_EQ(device.uiLanguage, "en-GB");
+  EXPECT_EQ(device.preferredLanguage, "en-GB");
+  for (const char* bad : {"fr", "fr-CA", "f_CA", "fr_C", "fr_CAN", "12_34", ""}) {
+    EXPECT_TRUE(std::holds_alternative<std::string>(parse({"--locale", bad}))) << bad;
+  }
+}
+
 // Sets an environment variable while it lives.
 class EnvironmentSwap {
  public:

@@ -13,6 +13,7 @@
 #include "CMN/GlobalConfig.h"
 #include "app/AudioTextSynchDecorator.h"
 #include "app/Ghost.h"
+#include "app/QuietServices.h"
 #include "app/Startup.h"
 #include "app/StoryData.h"
 #include "app/StoryParams.h"
@@ -68,7 +69,7 @@ class StoryPlayTest : public ::testing::Test {
     rt.files().setRoot(platform::Directory::resource, MORGLET_RESOURCES_DIR);
     // A wide phone: the screen shows more than the content area on both sides.
     rt.setScreenSize(1136, 640);
-    app::Startup::launch(rt, app::Startup::thisBuild(), quietServices());
+    app::Startup::launch(rt, app::Startup::thisBuild(), app::testing::quietServices());
     rt.advance(100);
     // The story's analytics events are what these tests watch.
     CMN::globals().kLogFlurry = true;
@@ -83,15 +84,6 @@ class StoryPlayTest : public ::testing::Test {
       if (line.starts_with("DEBUG: ") || line.starts_with("FLURRY: ")) continue;
       ADD_FAILURE() << line;
     }
-  }
-
-  static app::StartupServices quietServices() {
-    return {.initializeProfile = [] {},
-            .logMetricEvent = [](const std::string&) {},
-            .runSplitTest = [](const std::string&,
-                               const std::vector<std::string>&) { return std::optional<std::string>(); },
-            .offerRating = [](const std::string&, const std::string&) {},
-            .logErrorMessage = [](const std::string&, const std::string&) {}};
   }
 
   void skipPuzzles() { CMN::globals().kSkipPuzzlePlay = true; }

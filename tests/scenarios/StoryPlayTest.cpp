@@ -322,14 +322,15 @@ TEST_P(HomeTest, HomeLeavesAtOnceAndTheSceneLeavesNothingBehind) {
   rt.advance(3000);
   for (const char* file : kSceneSounds) EXPECT_EQ(timesPlayedSince(file, home), 0) << file;
 
-  const WordSelectionScene& scene = story();
-  rt.scenes().removeScene(WordSelectionScene::kName);
-  EXPECT_EQ(scene.particles().particleCount(), 0);
-  EXPECT_EQ(scene.particles().emitterCount(), 0);
-  EXPECT_EQ(scene.particles().particleTypeCount(), 0);
+  // The selector removes the story scene as it shows itself; with it go its particles.
+  EXPECT_FALSE(rt.scenes().isLoaded(WordSelectionScene::kName));
   rt.advance(100);
-  EXPECT_EQ(leftovers(), beforeStory);
-  EXPECT_THAT(playingFiles(), IsEmpty());
+  // Back on the shelf only the selector's own sounds remain: its music plays on, its title voice
+  // may have ended since the story began.
+  Leftovers now = leftovers(), expected = beforeStory;
+  expected.playingChannels = now.playingChannels;
+  EXPECT_EQ(now, expected);
+  for (const auto& file : playingFiles()) EXPECT_EQ(file, "audio/Music_OpeningScene.mp3");
   EXPECT_TRUE(rt.findByType<app::Ghost>().empty());
 }
 

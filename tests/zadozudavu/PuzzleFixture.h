@@ -1,5 +1,4 @@
 #pragma once
-#include "platform/audio/WavFixture.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "CMN/DecoratorTest.h"
+#include "EyeSheetFixture.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/HeadlessAudioBackend.h"
 #include "platform/core/Random.h"
@@ -22,8 +22,6 @@
 #include "zadozudavu/LetterTable.h"
 
 namespace zadozudavu::test {
-
-using platform::testing::wavBytes;
 
 // Sound lengths of the fixture, in ms.
 inline constexpr int kNameMs = 300;
@@ -70,13 +68,8 @@ class PuzzleTest : public cmn::testing::DecoratorTest {
     for (const auto& [letter, row] : builtInLetterRows()) table[letter] = rowJson(row);
     for (const auto& [letter, row] : extraRows()) table[letter] = rowJson(row);
     writeLetterTable(table);
-    writeResource("zadozudavu/morglet_letter_eye.json", R"({
-      "sheet": {"frames": [{"x": 2, "y": 2, "width": 17, "height": 17},
-                           {"x": 11, "y": 21, "width": 16, "height": 6},
-                           {"x": 2, "y": 21, "width": 7, "height": 7}],
-                "sheetContentWidth": 32, "sheetContentHeight": 32},
-      "frameIndex": {"eye": 1, "eye_blink": 2, "eye_pupil": 3}})");
-    writePng("zadozudavu/images/morglet_letter_eye.png", 32, 32);
+    writeResource("zadozudavu/morglet_letter_eye.json", kEyeSheetJson);
+    writePng("zadozudavu/images/morglet_letter_eye.png", kEyeSheetSize, kEyeSheetSize);
     writePng("zadozudavu/images/mask_eye.png", 24, 24);
     writePng("zadozudavu/images/letter_decoration_glasses.png");
     writePng("zadozudavu/images/letter_decoration_glasses2.png");
@@ -93,12 +86,6 @@ class PuzzleTest : public cmn::testing::DecoratorTest {
   void writeLetterTable(const nlohmann::json& table) {
     writeResource("zadozudavu/letter_table.json", table.dump());
     rt.modules().unload("zadozudavu.letter_table");
-  }
-
-  void writeSound(const std::string& name, int ms) {
-    const std::string path = platform::files::join(resources, name);
-    platform::files::makeFolders(path.substr(0, path.rfind('/')));
-    platform::files::writeBytes(path, wavBytes(ms));
   }
 
   template <class T>

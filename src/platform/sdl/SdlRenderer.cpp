@@ -291,8 +291,44 @@ void SdlRenderer::drawText(const Text& text, const Affine& toPixels, double alph
   drawRows({0, 0}, text.fill);
 }
 
+// A quad without skew or wobble is a rotated, mirrored copy: drawn by SDL's copy, which every
+// renderer clips well (SDL's software geometry path crashes on large pictures reaching far off
+// screen). Anything else goes through the geometry mesh.
+bool SdlRenderer::drawAsCopy(const Quad& q, const Affine& m) {
+  if (q.wobble != 0 || std::abs(m.a * m.c + m.b * m.d) > 1e-6) return false;
+  const double sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
+  const bool mirrored = m.determinant() < 0;
+  const double degrees = std::atan2(m.b, m.a) * 180 / M_PI;
+  const Point centre = m.apply({(q.local.xMin + q.local.xMax) / 2, (q.local.yMin + q.local.yMax) / 2});
+  const float w = static_cast<float>(q.local.width() * sx), h = static_cast<float>(q.local.height() * sy);
+  const SDL_FRect dst{static_cast<float>(centre.x) - w / 2, static_cast<float>(centre.y) - h / 2, w, h};
+  const SDL_Color c{channel(q.color.r), channel(q.color.g), channel(q.color.b), channel(q.color.a)};
+  if (!q.texture) {
+    if (std::abs(degrees) > 1e-6) return false;
+    SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(q.blend));
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectF(renderer_, &dst);
+    return true;
+  }
+  int tw = 0, th = 0;
+  SDL_QueryTexture(q.texture, nullptr, nullptr, &tw, &th);
+  const SDL_Rect src{static_cast<int>(std::lround(q.u0 * tw)), static_cast<int>(std::lround(q.v0 * th)),
+                     static_cast<int>(std::lround((q.u1 - q.u0) * tw)), static_cast<int>(std::lround((q.v1 - q.v0) * th))};
+  SDL_SetTextureColorMod(q.texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(q.texture, c.a);
+  SDL_BlendMode previous;
+  SDL_GetTextureBlendMode(q.texture, &previous);
+  if (q.blend != BlendMode::normal) SDL_SetTextureBlendMode(q.texture, sdlBlend(q.blend));
+  SDL_RenderCopyExF(renderer_, q.texture, &src, &dst, degrees, nullptr, mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+  SDL_SetTextureBlendMode(q.texture, previous);
+  SDL_SetTextureColorMod(q.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(q.texture, 255);
+  return true;
+}
+
 // A quad, or for a wobbling picture a grid whose columns sway and rows bulge with the amplitude.
 void SdlRenderer::drawQuad(const Quad& q, const Affine& toPixels) {
+  if (drawAsCopy(q, toPixels)) return;
   const int n = q.wobble != 0 ? kWobbleGrid : 1;
   const SDL_Color color{channel(q.color.r), channel(q.color.g), channel(q.color.b), channel(q.color.a)};
   std::vector<SDL_Vertex> vertices;

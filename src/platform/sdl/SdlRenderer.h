@@ -70,6 +70,7 @@ class SdlRenderer : public Renderer {
   void drawImage(const Image& image, const Affine& toPixels, double alpha);
   void drawText(const Text& text, const Affine& toPixels, double alpha);
   void drawQuad(const Quad& quad, const Affine& toPixels);
+  bool drawAsCopy(const Quad& quad, const Affine& toPixels);
   bool pushClip(const Bounds& pixels);
   void popClip();
   SDL_Texture* layer(int depth, int w, int h);

@@ -7,22 +7,37 @@
 
 namespace platform::testing {
 
-// Background threads run on the wall clock while the headless clock only moves when told: turn the
-// loop a frame at a time with a short real pause until cond holds or realMs of real time have passed.
-inline bool pumpUntil(HeadlessRuntime& rt, const std::function<bool()>& cond, int realMs = 5000) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(realMs);
+// Calls step(realMs since the start) with a short real pause until cond holds or realMs of real
+// time have passed.
+inline bool untilOnWallClock(const std::function<bool()>& cond, int realMs,
+                             const std::function<void(double)>& step) {
+  const auto start = std::chrono::steady_clock::now();
   while (!cond()) {
-    if (std::chrono::steady_clock::now() >= deadline) return cond();
-    rt.advance(rt.frameInterval());
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (ms >= realMs) return cond();
+    step(ms);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return true;
+}
+
+// Background threads run on the wall clock while the headless clock only moves when told: turn the
+// loop a frame at a time with a short real pause until cond holds or realMs of real time have passed.
+inline bool pumpUntil(HeadlessRuntime& rt, const std::function<bool()>& cond, int realMs = 5000) {
+  return untilOnWallClock(cond, realMs, [&](double) { rt.advance(rt.frameInterval()); });
 }
 
 // Turns the loop for realMs of real time, for tests that show something does not happen.
 inline void pumpFor(HeadlessRuntime& rt, int realMs) {
   pumpUntil(
       rt, [] { return false; }, realMs);
+}
+
+// Runs frames at the wall-clock time, as a window does, until cond holds or realMs have passed: for
+// a backend that works on the wall clock itself.
+inline bool runFramesUntil(HeadlessRuntime& rt, const std::function<bool()>& cond, int realMs = 5000) {
+  return untilOnWallClock(cond, realMs, [&](double ms) { rt.runFrame(ms); });
 }
 
 }  // namespace platform::testing

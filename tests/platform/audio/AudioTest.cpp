@@ -7,22 +7,15 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/audio/HeadlessAudioBackend.h"
+#include "platform/audio/WavFixture.h"
 #include "platform/core/Log.h"
 #include "platform/headless/HeadlessRuntime.h"
 #include "platform/system/FileSystem.h"
-#include "platform/audio/WavFixture.h"
 
 using namespace platform;
+using platform::testing::loadSilentSound;
 
 namespace {
-
-// A silent WAV of exactly `ms` milliseconds in the temporary folder.
-SoundHandle wavSound(const std::string& name, int ms) {
-  const auto bytes = platform::testing::wavBytes(ms);
-  const auto path = Runtime::current().files().pathForFile(name, Directory::temporary);
-  EXPECT_TRUE(files::writeBytes(*path, bytes));
-  return audio().loadSound(name, Directory::temporary);
-}
 
 struct Completions {
   std::vector<AudioCompletion> seen;
@@ -40,8 +33,8 @@ std::optional<double> endTime(int channel) {
 
 TEST(Audio, SoundEndsByItselfWhenItsFileEndsAndAStopCompletesOnALaterTurn) {
   HeadlessRuntime rt;
-  const auto voice = wavSound("voice.wav", 437);
-  const auto click = wavSound("click.wav", 1000);
+  const auto voice = loadSilentSound("voice.wav", 437);
+  const auto click = loadSilentSound("click.wav", 1000);
   Completions done;
   const int voiceChannel = audio().play(voice, done.options());
   const int clickChannel = audio().play(click, done.options());
@@ -82,7 +75,7 @@ struct Effect {
 
 TEST(Audio, StaleCompletionOfARestartedEffectCannotClearTheNewPlay) {
   HeadlessRuntime rt;
-  Effect effect{wavSound("tap.wav", 200)};
+  Effect effect{loadSilentSound("tap.wav", 200)};
   effect.restart();
   const int first = effect.channel;
   rt.advance(50);
@@ -97,7 +90,7 @@ TEST(Audio, StaleCompletionOfARestartedEffectCannotClearTheNewPlay) {
 
 TEST(Audio, ChannelVolumeOutlivesItsSoundAndChannelZeroSetsAll) {
   HeadlessRuntime rt;
-  const auto music = wavSound("music.wav", 100);
+  const auto music = loadSilentSound("music.wav", 100);
   const int channel = audio().play(music);
   audio().setVolume(0.25, channel);
   rt.advance(200);
@@ -115,7 +108,7 @@ TEST(Audio, ChannelVolumeOutlivesItsSoundAndChannelZeroSetsAll) {
 TEST(Audio, FadeOutEndsWithTheChannelStoppedAndItsVolumeAtZero) {
   HeadlessRuntime rt;
   Completions done;
-  const int channel = audio().play(wavSound("loop.wav", 300), done.options(-1));
+  const int channel = audio().play(loadSilentSound("loop.wav", 300), done.options(-1));
   audio().fadeOut(channel, 200);
   rt.advance(100);
   EXPECT_GT(audio().getVolume(channel), 0.3);
@@ -140,7 +133,7 @@ TEST(Audio, LoopsNPlaysTheSoundNPlusOneTimesByTheVirtualClock) {
   for (const Case c : {Case{0, 120}, Case{2, 360}, Case{-1, std::nullopt}, Case{-5, 120}}) {
     HeadlessRuntime rt;
     Completions done;
-    const int channel = audio().play(wavSound("beat.wav", 120), done.options(c.loops));
+    const int channel = audio().play(loadSilentSound("beat.wav", 120), done.options(c.loops));
     rt.advance(5000);
     EXPECT_EQ(endTime(channel), c.endsAt) << c.loops;
     EXPECT_EQ(audio().isChannelPlaying(channel), !c.endsAt) << c.loops;
@@ -150,7 +143,7 @@ TEST(Audio, LoopsNPlaysTheSoundNPlusOneTimesByTheVirtualClock) {
 
 TEST(Audio, PauseHoldsTheNaturalEndUntilResume) {
   HeadlessRuntime rt;
-  const int channel = audio().play(wavSound("story.wav", 200));
+  const int channel = audio().play(loadSilentSound("story.wav", 200));
   rt.advance(50);
   audio().pause(channel);
   EXPECT_FALSE(audio().isChannelPlaying(channel));
@@ -165,7 +158,7 @@ TEST(Audio, PauseHoldsTheNaturalEndUntilResume) {
 
 TEST(Audio, DisposedSoundNeitherPlaysNorHearsOfItsCompletion) {
   HeadlessRuntime rt;
-  const auto sound = wavSound("word.wav", 300);
+  const auto sound = loadSilentSound("word.wav", 300);
   EXPECT_EQ(audio().loadedSoundCount(), 1);
   Completions done;
   const int channel = audio().play(sound, done.options());
@@ -179,7 +172,7 @@ TEST(Audio, DisposedSoundNeitherPlaysNorHearsOfItsCompletion) {
   EXPECT_EQ(audio().play(sound), 0);
   EXPECT_EQ(log.lines().size(), 1u);
 
-  const auto playing = wavSound("playing.wav", 300);
+  const auto playing = loadSilentSound("playing.wav", 300);
   audio().play(playing, done.options());
   audio().dispose(playing);
   EXPECT_EQ(audio().playingChannelCount(), 0);
@@ -202,7 +195,7 @@ TEST(Audio, SoundsThatCannotBeLoadedGiveNoHandleAndALogLine) {
 
 TEST(Audio, ThirtyTwoChannelsAndThenNone) {
   HeadlessRuntime rt;
-  const auto sound = wavSound("many.wav", 100);
+  const auto sound = loadSilentSound("many.wav", 100);
   for (int n = 1; n <= Audio::kChannelCount; ++n) EXPECT_EQ(audio().play(sound), n);
   LogCapture log;
   EXPECT_EQ(audio().play(sound), 0);

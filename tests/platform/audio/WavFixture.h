@@ -1,6 +1,13 @@
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <string>
 #include <vector>
+
+#include "platform/audio/Audio.h"
+#include "platform/core/Runtime.h"
+#include "platform/system/FileSystem.h"
 
 namespace platform::testing {
 
@@ -32,6 +39,14 @@ inline std::vector<std::uint8_t> wavBytes(int ms) {
   u32(dataBytes);
   bytes.resize(bytes.size() + dataBytes, 0);
   return bytes;
+}
+
+// A silent sound of exactly `ms` milliseconds, written to the current runtime's temporary folder and
+// loaded from there.
+inline SoundHandle loadSilentSound(const std::string& name, int ms) {
+  const auto path = Runtime::current().files().pathForFile(name, Directory::temporary);
+  EXPECT_TRUE(files::writeBytes(*path, wavBytes(ms))) << name;
+  return audio().loadSound(name, Directory::temporary);
 }
 
 }  // namespace platform::testing

@@ -1,12 +1,8 @@
 #pragma once
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
-#include <string>
 #include <vector>
-
-#include "platform/display/DisplayMetrics.h"
-#include "platform/headless/HeadlessRuntime.h"
-#include "platform/system/FileSystem.h"
 
 namespace platform::testing {
 
@@ -65,28 +61,5 @@ inline std::vector<std::uint8_t> pngBytes(int w, int h) {
   putChunk(png, "IEND", {});
   return png;
 }
-
-// A headless runtime whose resource folder is a fresh folder that the test fills with pictures.
-struct ResourceFolder {
-  HeadlessRuntime rt;
-  std::string root = files::join(rt.dataFolder(), "resources");
-
-  ResourceFolder() {
-    files::makeFolders(root);
-    rt.files().setRoot(Directory::resource, root);
-  }
-  std::string path(const std::string& name) const { return files::join(root, name); }
-  void writePng(const std::string& name, int w, int h) const { writeFile(name, pngBytes(w, h)); }
-  void writeFile(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
-    const std::string full = path(name);
-    files::makeFolders(full.substr(0, full.rfind('/')));
-    files::writeBytes(full, bytes);
-  }
-  // Device pixels per content unit, exactly.
-  void setDisplayScale(double scale) {
-    rt.display().setContentSize(100, 100);
-    rt.display().setScreenSize(static_cast<int>(scale * 100 + 0.5), static_cast<int>(scale * 100 + 0.5));
-  }
-};
 
 }  // namespace platform::testing

@@ -6,8 +6,8 @@
 
 #include "platform/core/Log.h"
 #include "platform/display/Image.h"
-#include "platform/display/ImageFixtures.h"
 #include "platform/display/ImageSheet.h"
+#include "platform/headless/ResourceFolder.h"
 
 using namespace platform;
 using nlohmann::json;

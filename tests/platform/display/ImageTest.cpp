@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/display/Image.h"
 #include "platform/display/ImageFixtures.h"
+#include "platform/headless/ResourceFolder.h"
 
 using namespace platform;
 using platform::testing::ResourceFolder;

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/core/Log.h"
-#include "platform/display/ImageFixtures.h"
 #include "platform/display/Sprite.h"
+#include "platform/headless/ResourceFolder.h"
 
 using namespace platform;
 using platform::testing::ResourceFolder;

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/display/Fonts.h"
-#include "platform/display/ImageFixtures.h"
 #include "platform/display/Text.h"
+#include "platform/headless/ResourceFolder.h"
 
 using namespace platform;
 using platform::testing::ResourceFolder;

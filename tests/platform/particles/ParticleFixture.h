@@ -5,7 +5,7 @@
 
 #include "platform/core/Random.h"
 #include "platform/display/Image.h"
-#include "platform/display/ImageFixtures.h"
+#include "platform/headless/ResourceFolder.h"
 #include "platform/particles/ParticleSystem.h"
 
 namespace platform::testing {

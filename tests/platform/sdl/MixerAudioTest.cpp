@@ -2,8 +2,8 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <thread>
 
+#include "platform/async/RealTimePump.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/WavFixture.h"
 #include "platform/headless/HeadlessRuntime.h"
@@ -11,20 +11,10 @@
 #include "platform/system/FileSystem.h"
 
 using namespace platform;
+using platform::testing::loadSilentSound;
+using platform::testing::runFramesUntil;
 
 namespace {
-
-// Frames on the wall clock, as in a window, until cond holds or 5 s pass.
-bool runUntil(HeadlessRuntime& rt, const std::function<bool()>& cond) {
-  const auto start = std::chrono::steady_clock::now();
-  while (!cond()) {
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    if (ms > 5000) return false;
-    rt.runFrame(ms);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
-}
 
 struct Mixer {
   HeadlessRuntime rt;
@@ -35,10 +25,6 @@ struct Mixer {
     ok = backend->ok();
     if (ok) installAudioBackend(std::move(backend));
   }
-  SoundHandle sound(const std::string& name, int ms) {
-    files::writeBytes(*rt.files().pathForFile(name, Directory::temporary), platform::testing::wavBytes(ms));
-    return audio().loadSound(name, Directory::temporary);
-  }
 };
 
 TEST(MixerAudio, NaturalEndsAndStopsCompleteOnTheLoopWithTheirFlag) {
@@ -47,18 +33,19 @@ TEST(MixerAudio, NaturalEndsAndStopsCompleteOnTheLoopWithTheirFlag) {
   std::vector<AudioCompletion> seen;
   auto record = [&](const AudioCompletion& e) { seen.push_back(e); };
   const auto start = std::chrono::steady_clock::now();
-  const int ends = audio().play(m.sound("short.wav", 150), {.onComplete = record});
-  const int stopped = audio().play(m.sound("long.wav", 4000), {.onComplete = record});
+  const int ends = audio().play(loadSilentSound("short.wav", 150), {.onComplete = record});
+  const int stopped = audio().play(loadSilentSound("long.wav", 4000), {.onComplete = record});
   ASSERT_GT(ends, 0);
   ASSERT_NE(ends, stopped);
-  ASSERT_TRUE(runUntil(m.rt, [&] { return !seen.empty(); }));
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  ASSERT_TRUE(runFramesUntil(m.rt, [&] { return !seen.empty(); }));
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   EXPECT_TRUE(seen[0].completed);
   EXPECT_EQ(seen[0].channel, ends);
   EXPECT_GE(ms, 140);
   audio().stop(stopped);
   EXPECT_FALSE(audio().isChannelPlaying(stopped));
-  ASSERT_TRUE(runUntil(m.rt, [&] { return seen.size() == 2; }));
+  ASSERT_TRUE(runFramesUntil(m.rt, [&] { return seen.size() == 2; }));
   EXPECT_FALSE(seen[1].completed);
   EXPECT_EQ(seen[1].channel, stopped);
 }
@@ -68,10 +55,12 @@ TEST(MixerAudio, LoopsPlayTheirCountAndVolumesStayWithTheChannel) {
   if (!m.ok) GTEST_SKIP() << "no SDL audio";
   int done = 0;
   const auto start = std::chrono::steady_clock::now();
-  const int channel = audio().play(m.sound("beat.wav", 100), {.loops = 2, .onComplete = [&](const AudioCompletion&) { ++done; }});
+  const int channel = audio().play(loadSilentSound("beat.wav", 100),
+                                   {.loops = 2, .onComplete = [&](const AudioCompletion&) { ++done; }});
   audio().setVolume(0.25, channel);
-  ASSERT_TRUE(runUntil(m.rt, [&] { return done == 1; }));
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  ASSERT_TRUE(runFramesUntil(m.rt, [&] { return done == 1; }));
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   EXPECT_GT(ms, 240);  // three plays of 100 ms, not two (the mixer works in chunks of about 23 ms)
   EXPECT_DOUBLE_EQ(audio().getVolume(channel), 0.25);
 }

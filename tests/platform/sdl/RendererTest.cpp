@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
-#include <functional>
+#include <cstdint>
 
 #include "platform/display/DisplayMetrics.h"
 #include "platform/display/Group.h"
@@ -12,35 +9,21 @@
 #include "platform/display/PaintedObject.h"
 #include "platform/display/Text.h"
 #include "platform/headless/HeadlessRuntime.h"
+#include "platform/headless/ResourceFolder.h"
+#include "platform/sdl/PixelPng.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/system/FileSystem.h"
 
 using namespace platform;
 using Pixels = sdl::SdlRenderer::Pixels;
+using platform::testing::writePixelPng;
 
 namespace {
 
 constexpr std::uint32_t kBlack = 0xff000000, kRed = 0xffff0000, kBlue = 0xff0000ff, kWhite = 0xffffffff;
 
-// Writes a PNG whose pixels come from fn(x, y) as 0xAARRGGBB.
-void writePng(const std::string& path, int w, int h, const std::function<std::uint32_t(int, int)>& fn) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-  auto* px = static_cast<std::uint32_t*>(s->pixels);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) px[y * (s->pitch / 4) + x] = fn(x, y);
-  }
-  IMG_SavePNG(s, path.c_str());
-  SDL_FreeSurface(s);
-}
-
-struct Scene {
-  HeadlessRuntime rt;
-  std::string res = files::join(rt.dataFolder(), "res");
-  explicit Scene(int w = 480, int h = 320) {
-    files::makeFolders(res);
-    rt.files().setRoot(Directory::resource, res);
-    rt.setScreenSize(w, h);
-  }
+struct Scene : platform::testing::ResourceFolder {
+  explicit Scene(int w = 480, int h = 320) { rt.setScreenSize(w, h); }
   Pixels drawOffscreen() {
     sdl::OffscreenCanvas canvas(rt.display());
     EXPECT_TRUE(canvas.ok());
@@ -64,7 +47,7 @@ TEST(Renderer, RectDrawsItsColourAtItsPlaceInsideTheLetterbox) {
 
 TEST(Renderer, OpacityMultipliesDownTheTreeAndTintsMultiply) {
   Scene s;
-  writePng(files::join(s.res, "white.png"), 8, 8, [](int, int) { return kWhite; });
+  writePixelPng(s.path("white.png"), 8, 8, [](int, int) { return kWhite; });
   auto g = newGroup();
   g->alpha = 0.5;
   auto img = newImageRect("white.png", Directory::resource, 40, 40);
@@ -80,7 +63,7 @@ TEST(Renderer, OpacityMultipliesDownTheTreeAndTintsMultiply) {
 
 TEST(Renderer, MirroredPictureShowsItsRightHalfOnTheLeft) {
   Scene s;
-  writePng(files::join(s.res, "halves.png"), 8, 8, [](int x, int) { return x < 4 ? kRed : kBlue; });
+  writePixelPng(s.path("halves.png"), 8, 8, [](int x, int) { return x < 4 ? kRed : kBlue; });
   auto img = newImageRect("halves.png", Directory::resource, 80, 80);
   ASSERT_TRUE(img);
   img->x = img->y = 100;
@@ -95,7 +78,7 @@ TEST(Renderer, TrimmedFrameLandsInRegisterWithTheUntrimmedCanvas) {
   Scene s;
   // Sheet of 32 x 16: frame 1 the whole 16 x 16 canvas (red square at 10..13), frame 2 that square
   // trimmed out of the same canvas.
-  writePng(files::join(s.res, "sheet.png"), 32, 16, [](int x, int y) {
+  writePixelPng(s.path("sheet.png"), 32, 16, [](int x, int y) {
     if (x < 16) return (x >= 10 && x < 14 && y >= 10 && y < 14) ? kRed : 0u;
     return (x < 20 && y < 4) ? kBlue : 0u;
   });
@@ -117,7 +100,7 @@ TEST(Renderer, TrimmedFrameLandsInRegisterWithTheUntrimmedCanvas) {
 TEST(Renderer, MaskedGroupShowsNothingOutsideItsMask) {
   Scene s;
   // A 20 x 20 mask: white disc of radius 6 in the middle, black elsewhere.
-  writePng(files::join(s.res, "mask.png"), 20, 20, [](int x, int y) {
+  writePixelPng(s.path("mask.png"), 20, 20, [](int x, int y) {
     const int dx = x - 10, dy = y - 10;
     return dx * dx + dy * dy <= 36 ? kWhite : kBlack;
   });
@@ -133,7 +116,8 @@ TEST(Renderer, MaskedGroupShowsNothingOutsideItsMask) {
   EXPECT_EQ(p.at(100 + 15, 100), kBlack);  // outside the mask picture altogether
 
   std::string error;
-  auto window = sdl::SdlWindow::open(s.rt, {.width = 480, .height = 320, .allowInvisibleDrivers = true}, error);
+  auto window =
+      sdl::SdlWindow::open(s.rt, {.width = 480, .height = 320, .allowInvisibleDrivers = true}, error);
   if (!window) GTEST_SKIP() << "no display: " << error;
   s.rt.setScreenSize(s.rt.display().pixelWidth(), s.rt.display().pixelHeight());
   window->renderer().draw(s.rt.stage());

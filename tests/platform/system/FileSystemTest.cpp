@@ -2,26 +2,18 @@
 
 #include "platform/core/Log.h"
 #include "platform/headless/HeadlessRuntime.h"
+#include "platform/headless/ResourceFolder.h"
 #include "platform/system/FileSystem.h"
 #include "platform/system/ModuleRegistry.h"
 
 using namespace platform;
+using platform::testing::ResourceFolder;
 
 namespace {
 
-struct ResourceFixture {
-  HeadlessRuntime rt;
-  std::string resources = files::join(rt.dataFolder(), "res");
-  ResourceFixture() {
-    files::makeFolders(files::join(resources, "zadozudavu"));
-    rt.files().setRoot(Directory::resource, resources);
-  }
-  void write(const std::string& name, const std::string& text) { files::writeText(files::join(resources, name), text); }
-};
-
 TEST(FileSystem, MissingResourceHasNoPathOtherFoldersAlwaysDo) {
-  ResourceFixture f;
-  f.write("here.txt", "x");
+  ResourceFolder f;
+  f.writeText("here.txt", "x");
   EXPECT_TRUE(f.rt.files().pathForFile("here.txt").has_value());
   EXPECT_FALSE(f.rt.files().pathForFile("missing.txt").has_value());
   auto doc = f.rt.files().pathForFile("app_states.txt", Directory::documents);
@@ -31,7 +23,7 @@ TEST(FileSystem, MissingResourceHasNoPathOtherFoldersAlwaysDo) {
 }
 
 TEST(FileSystem, FileOperations) {
-  ResourceFixture f;
+  ResourceFolder f;
   const auto dir = files::join(f.rt.dataFolder(), "a/b");
   EXPECT_TRUE(files::makeFolders(dir));
   EXPECT_TRUE(files::exists(dir));
@@ -48,21 +40,21 @@ TEST(FileSystem, FileOperations) {
 }
 
 TEST(ModuleRegistry, DottedNamesAreFoldersAndModulesAreCachedUntilDropped) {
-  ResourceFixture f;
-  f.write("zadozudavu/star_sprite.json", R"({"v": 1})");
+  ResourceFolder f;
+  f.writeText("zadozudavu/star_sprite.json", R"({"v": 1})");
   auto first = f.rt.modules().require("zadozudavu.star_sprite");
   ASSERT_TRUE(first);
   EXPECT_EQ((*first)["v"], 1);
-  f.write("zadozudavu/star_sprite.json", R"({"v": 2})");
+  f.writeText("zadozudavu/star_sprite.json", R"({"v": 2})");
   EXPECT_EQ(f.rt.modules().require("zadozudavu.star_sprite"), first);
   f.rt.modules().unload("zadozudavu.star_sprite");
   EXPECT_EQ((*f.rt.modules().require("zadozudavu.star_sprite"))["v"], 2);
 }
 
 TEST(ModuleRegistry, MissingOrBrokenModulesGiveNoneAndALogLine) {
-  ResourceFixture f;
+  ResourceFolder f;
   LogCapture log;
-  f.write("broken.json", "{not json");
+  f.writeText("broken.json", "{not json");
   EXPECT_FALSE(f.rt.modules().require("broken"));
   EXPECT_FALSE(f.rt.modules().require("absent"));
   EXPECT_TRUE(log.contains("'broken' is not valid JSON"));

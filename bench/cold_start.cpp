@@ -1,0 +1,125 @@
+// Cold start: from starting the app in a 480x320 window until its first drawn frame of the story
+// selector is on disk (its first screenshot), against a bare SDL program that opens the same window,
+// presents one frame and saves it. Each is started afresh as a process of its own, in turns in the
+// same run, and timed the same way; the app starts on an empty data folder each time, as on its
+// first use. Goal: the app takes at most 1.2 times as long.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/system/FileSystem.h"
+
+#if !defined(MORGLET_APP_BINARY) || !defined(BARE_WINDOW_BINARY)
+#error "MORGLET_APP_BINARY and BARE_WINDOW_BINARY name the two programs"
+#endif
+
+extern char** environ;
+
+namespace {
+
+namespace files = platform::files;
+using Clock = std::chrono::steady_clock;
+constexpr auto kGiveUpAfter = std::chrono::seconds(30);
+
+// Starts the program, waits until `file` exists and ends the program; the milliseconds from the start
+// to the file, or none when the program ended or gave up without it. Its output goes nowhere, so that
+// it stays out of this program's report.
+std::optional<double> msUntilFile(const std::vector<std::string>& args, const std::string& file) {
+  std::vector<char*> argv;
+  for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&quiet, 1, 2);
+
+  const auto start = Clock::now();
+  pid_t pid = 0;
+  const bool started = posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ) == 0;
+  posix_spawn_file_actions_destroy(&quiet);
+  if (!started) return std::nullopt;
+  std::optional<double> ms;
+  bool ended = false;
+  while (!ms && !ended && Clock::now() - start < kGiveUpAfter) {
+    ended = waitpid(pid, nullptr, WNOHANG) == pid;
+    if (files::exists(file))
+      ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    else
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  if (!ended) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+  return ms;
+}
+
+double median(std::vector<double> values) {
+  std::ranges::sort(values);
+  const std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+struct ColdStarts {
+  std::string work;
+  int runs = 0;
+
+  ColdStarts() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "morglet-cold-start-XXXXXX").string();
+    if (mkdtemp(pattern.data())) work = pattern;
+    // The machines that measure have no sound card; a real one only adds the mixer's opening.
+    setenv("SDL_AUDIODRIVER", "dummy", /*overwrite=*/0);
+  }
+  ~ColdStarts() { files::remove(work); }
+
+  std::optional<double> bareWindow() {
+    const std::string shot = files::join(work, "bare-" + std::to_string(++runs) + ".png");
+    return msUntilFile({BARE_WINDOW_BINARY, shot}, shot);
+  }
+  std::optional<double> app() {
+    const std::string run = files::join(work, "app-" + std::to_string(++runs));
+    return msUntilFile({MORGLET_APP_BINARY, "--window", "480x320", "--run-for", "60000", "--data-dir",
+                        files::join(run, "data"), "--screenshots", files::join(run, "shots")},
+                       files::join(run, "shots/001-StorySelectorScene.png"));
+  }
+};
+
+void BM_ColdStart(benchmark::State& state) {
+  ColdStarts starts;
+  // Once untimed, so that both programs start with their files in the page cache.
+  if (!starts.bareWindow() || !starts.app()) {
+    state.SkipWithError("no window: run under a display");
+    return;
+  }
+  std::vector<double> app, bare;
+  for (auto _ : state) {
+    const auto b = starts.bareWindow();
+    const auto a = starts.app();
+    if (!a || !b) {
+      state.SkipWithError("a start showed no frame");
+      return;
+    }
+    bare.push_back(*b);
+    app.push_back(*a);
+  }
+  state.counters["app_ms"] = median(app);
+  state.counters["bare_window_ms"] = median(bare);
+  state.counters["app_to_bare_window"] = median(app) / median(bare);
+}
+
+BENCHMARK(BM_ColdStart)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,142 @@
+#!/usr/bin/env python3
+"""Prints each figure of the benchmarks' JSON reports beside its goal, one line a figure.
+
+Usage: report.py DIR, where DIR holds one NAME.json (from --benchmark_format=json) per benchmark
+program. A program that failed to report leaves NAME.json empty and its error in NAME.log.
+Exits 1 when a program gave no report.
+"""
+import json
+import operator
+import pathlib
+import sys
+from dataclasses import dataclass
+
+SHARE = "{:.2f}% of a 60 Hz frame"
+TIMES = "{:.0f}x real time"
+MB = "{:.0f} MB"
+RATIO = "{:.2f}x a bare SDL window"
+GOAL_TESTS = {"<": operator.lt, "<=": operator.le, ">=": operator.ge}
+# Not a counter: the CPU time of the benchmark's thread per iteration, as a share of a 60 Hz frame.
+# Where the pixels are put by other threads (a software GL), it tells the app's own part of a frame.
+CPU_SHARE = "cpu_share"
+MS_PER = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+
+# The fields of a benchmark's entry in the report that are not its counters.
+KNOWN_FIELDS = {"family_index", "per_family_instance_index", "run_name", "run_type", "repetitions",
+                "repetition_index", "threads", "iterations", "real_time", "cpu_time", "time_unit",
+                "name", "error_occurred", "error_message", "label", "aggregate_name"}
+
+
+@dataclass
+class Figure:
+    program: str
+    benchmark: str
+    counter: str
+    label: str
+    form: str
+    test: str
+    goal: float
+    goal_text: str
+    # Other figures of the same run to show beside it: (benchmark, counter, label, form) each.
+    beside: tuple = ()
+
+
+FIGURES = [
+    Figure("story_play_frame", "BM_StoryBusiestFrame", "pct_of_60Hz_frame",
+           "engine update, busiest story frame", SHARE, "<", 2, "< 2%",
+           (("BM_StoryChoosingFrame", "pct_of_60Hz_frame", "a choosing frame", "{:.2f}%"),)),
+    Figure("puzzle_frame", "BM_PuzzleFrame", "pct_of_60Hz_frame",
+           "engine update, puzzle frame of eight letters", SHARE, "<", 0.5, "< 0.5%"),
+    Figure("clip_frame", "BM_HeaviestClipFrame", "pct_of_60Hz_frame",
+           "clip frame, heaviest clip", SHARE, "<", 1, "< 1%",
+           (("BM_HeaviestClipSetupPose", "pct_of_60Hz_frame", "its setup pose", "{:.2f}%"),)),
+    Figure("draw_busy_scene", "BM_DrawBusyScene", "pct_of_60Hz_frame",
+           "drawing, busiest frame", SHARE, "<", 25, "< 25%",
+           (("BM_DrawEmptyFrame", "pct_of_60Hz_frame", "an empty frame", "{:.2f}%"),
+            ("BM_DrawBusyScene", CPU_SHARE, "CPU of the drawing thread", "{:.2f}%"))),
+    Figure("autoplay_run", "BM_AutoplayWholeStory", "story_time_per_wall_time",
+           "headless autoplay speed, whole story", TIMES, ">=", 100, ">= 100x",
+           (("BM_AutoplayWholeStory", "story_s", "story", "{:.0f} s"),)),
+    Figure("autoplay_run", "BM_AutoplayWholeStory", "peak_MB",
+           "peak memory, headless autoplay", MB, "<=", 150, "<= 150 MB"),
+    Figure("cold_start", "BM_ColdStart", "app_to_bare_window",
+           "cold start to the first selector frame", RATIO, "<=", 1.2, "<= 1.2x",
+           (("BM_ColdStart", "app_ms", "app", "{:.0f} ms"),
+            ("BM_ColdStart", "bare_window_ms", "bare window", "{:.0f} ms"))),
+]
+
+
+def load(folder: pathlib.Path, program: str):
+    """The program's benchmarks by name, or the reason there are none."""
+    try:
+        report = json.loads((folder / f"{program}.json").read_text())
+    except (OSError, ValueError):
+        log = folder / f"{program}.log"
+        lines = log.read_text(errors="replace").strip().splitlines() if log.exists() else []
+        return f"no report ({lines[-1] if lines else 'the program did not run'})"
+    return {b["name"].split("/")[0]: b for b in report.get("benchmarks", [])
+            if b.get("run_type", "iteration") == "iteration"}
+
+
+def value(runs: dict, benchmark: str, counter: str):
+    """The counter's value, or the reason it is missing."""
+    run = runs.get(benchmark)
+    if run is None:
+        return f"{benchmark} did not run"
+    if run.get("error_occurred"):
+        return f"skipped: {run.get('error_message', 'no reason given')}"
+    if counter == CPU_SHARE:
+        return run["cpu_time"] * MS_PER[run.get("time_unit", "ns")] / (1000 / 60) * 100
+    if counter not in run:
+        return f"{benchmark} has no counter {counter}"
+    return float(run[counter])
+
+
+def line(figure: Figure, runs) -> str:
+    if isinstance(runs, str):
+        return f"{figure.label}: not measured, {figure.program} gave {runs}"
+    measured = value(runs, figure.benchmark, figure.counter)
+    if isinstance(measured, str):
+        return f"{figure.label}: not measured ({measured})"
+    text = f"{figure.label}: {figure.form.format(measured)}"
+    verdict = "ok" if GOAL_TESTS[figure.test](measured, figure.goal) else "MISSED"
+    text += f" (goal {figure.goal_text}"
+    for benchmark, counter, label, form in figure.beside:
+        other = value(runs, benchmark, counter)
+        if not isinstance(other, str):
+            text += f"; {label}: {form.format(other)}"
+    return text + f") {verdict}"
+
+
+def other_counters(program: str, runs: dict):
+    """Lines for the counters of programs no figure names, so that a new benchmark still shows."""
+    for name, run in runs.items():
+        counters = {k: v for k, v in run.items() if k not in KNOWN_FIELDS and isinstance(v, (int, float))}
+        for counter, number in counters.items():
+            yield f"{program} {name} {counter}: {number:.4g} (no goal set)"
+
+
+def main() -> int:
+    folder = pathlib.Path(sys.argv[1])
+    programs = sorted(p.stem for p in folder.glob("*.json"))
+    loaded = {p: load(folder, p) for p in programs}
+    missing = False
+    for figure in FIGURES:
+        if figure.program not in loaded:
+            print(f"{figure.label}: not measured (no benchmark {figure.program} in bench/)")
+            continue
+        print(line(figure, loaded[figure.program]))
+    named = {f.program for f in FIGURES}
+    for program, runs in loaded.items():
+        if isinstance(runs, str):
+            missing = True
+            if program not in named:
+                print(f"{program}: {runs}")
+        elif program not in named:
+            for text in other_counters(program, runs):
+                print(text)
+    return 1 if missing else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

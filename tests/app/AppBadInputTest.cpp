@@ -1,0 +1,168 @@
+// The built program given bad surroundings: a broken state file, a documents folder it cannot use, a
+// string table that is not JSON. Each run says what is wrong in one line and still opens the story
+// selector; only a missing resource tree ends the run, with a message and a failing exit status.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "AppRun.h"
+#include "CMN/KPUtil/SplitString.h"
+#include "CMN/KitTest.h"
+
+#ifndef MORGLET_RESOURCES_DIR
+#error "MORGLET_RESOURCES_DIR names the resource tree of this build"
+#endif
+
+namespace {
+
+using app::testing::AppRun;
+using app::testing::runApp;
+namespace files = platform::files;
+
+class AppBadInputTest : public ::testing::Test {
+ protected:
+  // A headless run whose screenshots show which scenes it reached.
+  AppRun run(const std::string& extra = "") const {
+    const AppRun result = runApp("--headless --window 480x320 --run-for 500 --data-dir '" + data.path() +
+                                 "' --screenshots '" + shots() + "' " + extra);
+    if (result.status != 0) ADD_FAILURE() << "exit status " << result.status << "\n" << result.output;
+    return result;
+  }
+  std::string shots() const { return data.file("shots"); }
+  std::string documents() const { return data.file("Documents"); }
+  std::string stateFile() const { return documents() + "/app_states.txt"; }
+  bool reachedTheSelector() const { return files::exists(shots() + "/001-StorySelectorScene.png"); }
+
+  // The entries of the state file, sorted, with the digits of a time replaced by "T".
+  std::vector<std::string> stateEntries() const {
+    auto entries = CMN::KPUtil::splitString(files::readText(stateFile()).value_or(""), ",");
+    for (auto& entry : entries) {
+      if (entry.starts_with("AppFirstUseTime=1") && entry.size() == 26) entry = "AppFirstUseTime=T";
+    }
+    std::ranges::sort(entries);
+    return entries;
+  }
+
+  cmn::testing::TempFolder data;
+};
+
+std::string junk() {
+  std::mt19937 random(7);
+  std::string bytes;
+  for (int i = 0; i < 512; ++i) bytes += static_cast<char>(random() & 0xff);
+  return bytes + "=,=\n,AppUseCount=,=3,";
+}
+
+constexpr const char* kUnreadableCount =
+    "ERROR: appStateUtil.incrementAppUseCount() - app_states.txt holds no use count that reads as a whole "
+    "number; counting again from 1";
+
+TEST_F(AppBadInputTest, AStateFileWithoutAReadableCountStartsCountingAgainFromACleanRecord) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::string> after;
+  };
+  const std::vector<Case> cases = {
+      {"binary junk", junk(), {"AppFirstUseTime=T", "AppUseCount=1"}},
+      {"a count that is not a number",
+       "AppUseCount=abc,AppFirstUseTime=1000,",
+       {"AppFirstUseTime=1000", "AppUseCount=1"}},
+      {"a negative count", "AppUseCount=-7,", {"AppFirstUseTime=T", "AppUseCount=1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    files::remove(shots());
+    files::makeFolders(documents());
+    files::writeText(stateFile(), c.text);
+    const AppRun result = run();
+    EXPECT_NE(result.output.find(kUnreadableCount), std::string::npos) << result.output;
+    EXPECT_EQ(stateEntries(), c.after);
+    EXPECT_TRUE(reachedTheSelector());
+  }
+}
+
+// A documents folder the app cannot save into: made by `prepare` from the data folder's path.
+struct Unsavable {
+  const char* name;
+  std::function<void(const std::string& documents)> prepare;
+  const char* line;
+  bool showsOnlyWithoutRoot = false;
+};
+
+void PrintTo(const Unsavable& unsavable, std::ostream* out) {
+  *out << unsavable.name;
+}
+
+class UnsavableDocumentsTest : public AppBadInputTest, public ::testing::WithParamInterface<Unsavable> {
+ protected:
+  ~UnsavableDocumentsTest() override { ::chmod(documents().c_str(), 0755); }
+};
+
+TEST_P(UnsavableDocumentsTest, SavingFailsWithAnErrorLineAndTheAppStillStarts) {
+  if (GetParam().showsOnlyWithoutRoot && ::geteuid() == 0) GTEST_SKIP() << "root reads and writes any folder";
+  GetParam().prepare(documents());
+  const AppRun result = run();
+  EXPECT_NE(result.output.find(GetParam().line), std::string::npos) << result.output;
+  EXPECT_TRUE(reachedTheSelector());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnsavableDocumentsTest,
+    ::testing::Values(
+        Unsavable{"AFolderWhereTheStateFileShouldBe",
+                  [](const std::string& documents) { files::makeFolders(documents + "/app_states.txt"); },
+                  "ERROR: KPUtil.saveTableIntoFile() can't write app_states.txt: Is a directory"},
+        Unsavable{"AFileWhereTheDocumentsFolderShouldBe",
+                  [](const std::string& documents) { files::writeText(documents, "not a folder"); },
+                  "ERROR: KPUtil.saveTableIntoFile() can't write app_states.txt: Not a directory"},
+        Unsavable{"ADocumentsFolderNobodyMayUse",
+                  [](const std::string& documents) {
+                    files::makeFolders(documents);
+                    ::chmod(documents.c_str(), 0);
+                  },
+                  "ERROR: KPUtil.saveTableIntoFile() can't write app_states.txt: Permission denied",
+                  /*showsOnlyWithoutRoot=*/true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AppBadInputTest, WithoutItsResourceTreeTheAppSaysSoAndFails) {
+  const AppRun result =
+      runApp("--headless --run-for 500 --data-dir '" + data.path() + "' --resources /nonexistent");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.output.find("morglet-dazer: no resource tree at /nonexistent"), std::string::npos)
+      << result.output;
+  EXPECT_FALSE(files::exists(stateFile())) << "a run that did not start counted a use";
+}
+
+TEST_F(AppBadInputTest, AStringTableThatIsNotJsonLeavesTheTextsInEnglish) {
+  if (runApp("--help").output.find("--locale") == std::string::npos) GTEST_SKIP() << "no --locale";
+  // This build's tree, but for a French string table cut short.
+  const std::string tree = data.file("resources");
+  files::makeFolders(tree);
+  for (const auto& name : files::list(MORGLET_RESOURCES_DIR)) {
+    if (name == "lang_fr.json") continue;
+    ASSERT_EQ(::symlink(files::join(MORGLET_RESOURCES_DIR, name).c_str(), files::join(tree, name).c_str()),
+              0);
+  }
+  files::writeText(files::join(tree, "lang_fr.json"), "{\"rating_title2\": \"Tu aimes Morg");
+  // The fifth use asks for the rating question, whose texts come from the string table.
+  files::makeFolders(documents());
+  files::writeText(stateFile(), "AppUseCount=4,AppFirstUseTime=1000,");
+
+  const AppRun result = run("--locale fr_FR --debug --resources '" + tree + "'");
+  EXPECT_NE(result.output.find("DEBUG: kpUtil.getCurrentLanguageCode(): fr FR"), std::string::npos)
+      << result.output;
+  EXPECT_NE(result.output.find("DEBUG: KPUtil.getLocalizedString() failed to load json file: lang_fr.json"),
+            std::string::npos)
+      << result.output;
+  EXPECT_TRUE(reachedTheSelector());
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/display/DisplayMetrics.h"
+#include "platform/display/ImageFixtures.h"
+#include "platform/headless/HeadlessRuntime.h"
+#include "platform/system/FileSystem.h"
+
+namespace platform::testing {
+
+// The full path of `name` below `root`, its folders made.
+inline std::string preparePath(const std::string& root, const std::string& name) {
+  const std::string full = files::join(root, name);
+  files::makeFolders(full.substr(0, full.rfind('/')));
+  return full;
+}
+
+inline void writeFileBelow(const std::string& root, const std::string& name,
+                           const std::vector<std::uint8_t>& bytes) {
+  files::writeBytes(preparePath(root, name), bytes);
+}
+
+// A headless runtime whose resource folder is a fresh folder that the test fills.
+struct ResourceFolder {
+  HeadlessRuntime rt;
+  std::string root = files::join(rt.dataFolder(), "resources");
+
+  ResourceFolder() {
+    files::makeFolders(root);
+    rt.files().setRoot(Directory::resource, root);
+  }
+  std::string path(const std::string& name) const { return files::join(root, name); }
+  void writePng(const std::string& name, int w = 4, int h = 4) const { writeFile(name, pngBytes(w, h)); }
+  void writeFile(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
+    writeFileBelow(root, name, bytes);
+  }
+  void writeText(const std::string& name, const std::string& text) const {
+    files::writeText(preparePath(root, name), text);
+  }
+  // Device pixels per content unit, exactly.
+  void setDisplayScale(double scale) {
+    rt.display().setContentSize(100, 100);
+    rt.display().setScreenSize(static_cast<int>(scale * 100 + 0.5), static_cast<int>(scale * 100 + 0.5));
+  }
+};
+
+}  // namespace platform::testing
