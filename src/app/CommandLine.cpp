@@ -58,9 +58,9 @@ std::variant<CommandLine, std::string> parseCommandLine(int argc, const char* co
   CommandLine line;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    const bool takesValue =
-        arg == "--data-dir" || arg == "--resources" || arg == "--seed" || arg == "--run-for" ||
-        arg == "--screenshots" || arg == "--window" || arg == "--locale";
+    const bool takesValue = arg == "--data-dir" || arg == "--resources" || arg == "--seed" ||
+                            arg == "--run-for" || arg == "--screenshots" || arg == "--window" ||
+                            arg == "--locale";
     if (takesValue && i + 1 >= argc) return std::string(arg) + " needs a value";
     const std::string_view value = takesValue ? argv[++i] : "";
     if (arg == "--headless") {
@@ -102,7 +102,8 @@ std::string usageText() {
          "                     [--resources DIR] [--seed N] [--run-for MS] [--autoplay] [--locale ll_CC]\n"
          "                     [--debug] [--help]\n"
          "  --headless       run on the virtual clock without a window\n"
-         "  --window WxH     the window's size in pixels (default 960x640; also the screen of a headless run)\n"
+         "  --window WxH     the window's size in pixels (default 960x640; also the screen of a headless "
+         "run)\n"
          "  --screenshots DIR  write a PNG of the screen at each scene change and when the run ends\n"
          "  --data-dir DIR   keep the documents, caches and temporary folders under DIR\n"
          "                   (default: $XDG_DATA_HOME/morglet-dazer or ~/.local/share/morglet-dazer)\n"

@@ -14,8 +14,8 @@ struct CommandLine {
   std::optional<std::string> dataDir;    // default: the user's data folder
   std::optional<std::string> resources;  // default: the resource tree of the build
   std::optional<std::uint64_t> seed;
-  std::optional<double> runFor;  // virtual milliseconds headless, wall-clock ones in a window
-  std::optional<std::string> screenshots;  // folder for a PNG at each scene change and at the end
+  std::optional<double> runFor;               // virtual milliseconds headless, wall-clock ones in a window
+  std::optional<std::string> screenshots;     // folder for a PNG at each scene change and at the end
   int windowWidth = 960, windowHeight = 640;  // the window, or the screen of a headless run
   bool debug = false;
   bool help = false;

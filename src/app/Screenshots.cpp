@@ -21,7 +21,9 @@ Screenshots::Screenshots(platform::Runtime& runtime, platform::sdl::SdlRenderer&
   });
 }
 
-Screenshots::~Screenshots() { runtime_.removeEnterFrameListener(frameListener_); }
+Screenshots::~Screenshots() {
+  runtime_.removeEnterFrameListener(frameListener_);
+}
 
 void Screenshots::take(const std::string& label) {
   char name[32];

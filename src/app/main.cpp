@@ -70,7 +70,8 @@ int runHeadless(const app::CommandLine& line) {
   std::unique_ptr<app::Screenshots> shots;
   if (line.screenshots) {
     canvas = std::make_unique<platform::sdl::OffscreenCanvas>(runtime.display());
-    if (canvas->ok()) shots = std::make_unique<app::Screenshots>(runtime, canvas->renderer(), *line.screenshots);
+    if (canvas->ok())
+      shots = std::make_unique<app::Screenshots>(runtime, canvas->renderer(), *line.screenshots);
   }
   const auto autoplay = startAutoplay(runtime, line, shots);
   app::Startup::launch(runtime, buildOf(line));
@@ -94,8 +95,10 @@ int runWindowed(const app::CommandLine& line) {
     return 1;
   }
   auto mixer = std::make_unique<platform::sdl::MixerAudioBackend>(runtime);
-  if (mixer->ok()) platform::installAudioBackend(std::move(mixer));
-  else std::fputs("morglet-dazer: no audio device; playing without sound\n", stderr);
+  if (mixer->ok())
+    platform::installAudioBackend(std::move(mixer));
+  else
+    std::fputs("morglet-dazer: no audio device; playing without sound\n", stderr);
   platform::installSystemBackend(std::make_unique<platform::sdl::DesktopSystemBackend>());
   auto native = std::make_unique<platform::sdl::WindowNativeBackend>(runtime);
   auto* nativeInWindow = native.get();
@@ -103,7 +106,8 @@ int runWindowed(const app::CommandLine& line) {
   window->onTextInput = [nativeInWindow](const std::string& text) { nativeInWindow->typeText(text); };
   window->onEditKey = [nativeInWindow](const std::string& key) { return nativeInWindow->editKey(key); };
   std::unique_ptr<app::Screenshots> shots;
-  if (line.screenshots) shots = std::make_unique<app::Screenshots>(runtime, window->renderer(), *line.screenshots);
+  if (line.screenshots)
+    shots = std::make_unique<app::Screenshots>(runtime, window->renderer(), *line.screenshots);
 
   const auto autoplay = startAutoplay(runtime, line, shots);
   app::Startup::launch(runtime, buildOf(line));

@@ -18,7 +18,9 @@ LogSink& sink() {
 
 }  // namespace
 
-void logLine(const std::string& line) { sink()(line); }
+void logLine(const std::string& line) {
+  sink()(line);
+}
 
 LogSink setLogSink(LogSink next) {
   LogSink previous = std::move(sink());
@@ -34,9 +36,13 @@ LogCapture::LogCapture(bool echo) {
   });
 }
 
-LogCapture::~LogCapture() { setLogSink(std::move(previous_)); }
+LogCapture::~LogCapture() {
+  setLogSink(std::move(previous_));
+}
 
-bool LogCapture::contains(std::string_view text) const { return count(text) > 0; }
+bool LogCapture::contains(std::string_view text) const {
+  return count(text) > 0;
+}
 
 int LogCapture::count(std::string_view text) const {
   int n = 0;

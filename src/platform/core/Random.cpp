@@ -11,13 +11,17 @@ std::mt19937_64& engine() {
 }
 }  // namespace
 
-void seedRandom(std::uint64_t seed) { engine().seed(seed); }
+void seedRandom(std::uint64_t seed) {
+  engine().seed(seed);
+}
 
 int randomInt(int lo, int hi) {
   if (hi < lo) std::swap(lo, hi);
   return std::uniform_int_distribution<int>(lo, hi)(engine());
 }
 
-double randomReal() { return std::uniform_real_distribution<double>(0.0, 1.0)(engine()); }
+double randomReal() {
+  return std::uniform_real_distribution<double>(0.0, 1.0)(engine());
+}
 
 }  // namespace platform

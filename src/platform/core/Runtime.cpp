@@ -72,9 +72,13 @@ Runtime& Runtime::current() {
   return *currentRuntime;
 }
 
-bool Runtime::exists() { return currentRuntime != nullptr; }
+bool Runtime::exists() {
+  return currentRuntime != nullptr;
+}
 
-void Runtime::post(std::function<void()> fn) { postAt(now_, std::move(fn)); }
+void Runtime::post(std::function<void()> fn) {
+  postAt(now_, std::move(fn));
+}
 
 void Runtime::postAt(double dueMs, std::function<void()> fn) {
   queue_.push_back({std::max(dueMs, now_), postSeq_++, std::move(fn)});
@@ -116,7 +120,8 @@ void Runtime::runFrame(double t) {
   const auto transitionMark = transitions_->nextId();
   const auto call = [this](const std::function<void()>& fn) { runGuarded(fn, "timer or transition"); };
   runQueue(now_);
-  timers_->runDue(now_, timerMark, [this](double when) { now_ = when; }, call);
+  timers_->runDue(
+      now_, timerMark, [this](double when) { now_ = when; }, call);
   transitions_->step(now_, transitionMark, call);
   runFrameListeners(now_);
   if (renderer_) runGuarded([this] { renderer_->drawFrame(*stage_); }, "drawing");
@@ -133,9 +138,8 @@ void Runtime::runQueue(double t) {
       ++it;
     }
   }
-  std::sort(due.begin(), due.end(), [](const Posted& a, const Posted& b) {
-    return a.due != b.due ? a.due < b.due : a.seq < b.seq;
-  });
+  std::sort(due.begin(), due.end(),
+            [](const Posted& a, const Posted& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
   for (auto& p : due) runGuarded(p.fn, "queued event");
 }
 
@@ -144,8 +148,8 @@ void Runtime::runFrameListeners(double t) {
   const EnterFrameEvent event{t};
   const auto snapshot = frameListeners_;
   for (const auto& l : snapshot) {
-    const bool stillThere =
-        std::any_of(frameListeners_.begin(), frameListeners_.end(), [&](const auto& x) { return x.id == l.id; });
+    const bool stillThere = std::any_of(frameListeners_.begin(), frameListeners_.end(),
+                                        [&](const auto& x) { return x.id == l.id; });
     if (stillThere) runGuarded([&] { l.fn(event); }, "enterFrame");
   }
 }

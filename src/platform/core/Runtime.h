@@ -82,7 +82,9 @@ class Runtime {
   // The error boundary: an exception escaping fn goes to the unhandled-error listener; when that
   // does not handle it, it is logged and the loop goes on, or the process aborts when asked.
   void runGuarded(const std::function<void()>& fn, const char* where = "callback");
-  void setUnhandledErrorListener(std::function<bool(const UnhandledErrorEvent&)> fn) { onError_ = std::move(fn); }
+  void setUnhandledErrorListener(std::function<bool(const UnhandledErrorEvent&)> fn) {
+    onError_ = std::move(fn);
+  }
   void setAbortOnUnhandledError(bool abort) { abortOnError_ = abort; }
   int unhandledErrorCount() const { return errorCount_; }
 

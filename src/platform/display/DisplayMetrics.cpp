@@ -16,6 +16,8 @@ void DisplayMetrics::setScreenSize(int pixelWidth, int pixelHeight) {
   update();
 }
 
-void DisplayMetrics::update() { scale_ = std::min(pixelW_ / contentW_, pixelH_ / contentH_); }
+void DisplayMetrics::update() {
+  scale_ = std::min(pixelW_ / contentW_, pixelH_ / contentH_);
+}
 
 }  // namespace platform

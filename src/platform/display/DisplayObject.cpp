@@ -8,8 +8,12 @@ namespace platform {
 
 DisplayObject::~DisplayObject() = default;
 
-double DisplayObject::width() const { return localBounds().width(); }
-double DisplayObject::height() const { return localBounds().height(); }
+double DisplayObject::width() const {
+  return localBounds().width();
+}
+double DisplayObject::height() const {
+  return localBounds().height();
+}
 
 bool DisplayObject::isOnStage() const {
   const DisplayObject* node = this;
@@ -66,25 +70,51 @@ bool DisplayObject::dispatchTouch(TouchEvent& event) {
 
 bool DisplayObject::tweenGet(TweenProperty property, double& value) const {
   switch (property) {
-    case TweenProperty::x: value = x; return true;
-    case TweenProperty::y: value = y; return true;
-    case TweenProperty::xScale: value = xScale; return true;
-    case TweenProperty::yScale: value = yScale; return true;
-    case TweenProperty::rotation: value = rotation; return true;
-    case TweenProperty::alpha: value = alpha; return true;
-    default: return false;
+    case TweenProperty::x:
+      value = x;
+      return true;
+    case TweenProperty::y:
+      value = y;
+      return true;
+    case TweenProperty::xScale:
+      value = xScale;
+      return true;
+    case TweenProperty::yScale:
+      value = yScale;
+      return true;
+    case TweenProperty::rotation:
+      value = rotation;
+      return true;
+    case TweenProperty::alpha:
+      value = alpha;
+      return true;
+    default:
+      return false;
   }
 }
 
 void DisplayObject::tweenSet(TweenProperty property, double value) {
   switch (property) {
-    case TweenProperty::x: x = value; break;
-    case TweenProperty::y: y = value; break;
-    case TweenProperty::xScale: xScale = value; break;
-    case TweenProperty::yScale: yScale = value; break;
-    case TweenProperty::rotation: rotation = value; break;
-    case TweenProperty::alpha: alpha = std::clamp(value, 0.0, 1.0); break;
-    default: break;
+    case TweenProperty::x:
+      x = value;
+      break;
+    case TweenProperty::y:
+      y = value;
+      break;
+    case TweenProperty::xScale:
+      xScale = value;
+      break;
+    case TweenProperty::yScale:
+      yScale = value;
+      break;
+    case TweenProperty::rotation:
+      rotation = value;
+      break;
+    case TweenProperty::alpha:
+      alpha = std::clamp(value, 0.0, 1.0);
+      break;
+    default:
+      break;
   }
 }
 

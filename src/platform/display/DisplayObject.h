@@ -80,7 +80,9 @@ class DisplayObject : public Tweenable, public Lifetime, public std::enable_shar
 
  protected:
   // Bounds of a leaf of size w x h placed by its anchors.
-  Bounds anchoredBox(double w, double h) const { return Bounds::of(-anchorX * w, -anchorY * h, (1 - anchorX) * w, (1 - anchorY) * h); }
+  Bounds anchoredBox(double w, double h) const {
+    return Bounds::of(-anchorX * w, -anchorY * h, (1 - anchorX) * w, (1 - anchorY) * h);
+  }
 
  private:
   friend class Group;

@@ -8,7 +8,9 @@ Group::~Group() {
   for (auto& c : children_) c->parent_ = nullptr;
 }
 
-void Group::insert(std::shared_ptr<DisplayObject> child) { insert(numChildren(), std::move(child)); }
+void Group::insert(std::shared_ptr<DisplayObject> child) {
+  insert(numChildren(), std::move(child));
+}
 
 void Group::insert(int index, std::shared_ptr<DisplayObject> child) {
   if (!child || child.get() == this) return;
@@ -67,21 +69,39 @@ void Group::clean() {
 
 bool Group::tweenGet(TweenProperty property, double& value) const {
   switch (property) {
-    case TweenProperty::maskX: value = maskX; return true;
-    case TweenProperty::maskY: value = maskY; return true;
-    case TweenProperty::maskScaleX: value = maskScaleX; return true;
-    case TweenProperty::maskScaleY: value = maskScaleY; return true;
-    default: return DisplayObject::tweenGet(property, value);
+    case TweenProperty::maskX:
+      value = maskX;
+      return true;
+    case TweenProperty::maskY:
+      value = maskY;
+      return true;
+    case TweenProperty::maskScaleX:
+      value = maskScaleX;
+      return true;
+    case TweenProperty::maskScaleY:
+      value = maskScaleY;
+      return true;
+    default:
+      return DisplayObject::tweenGet(property, value);
   }
 }
 
 void Group::tweenSet(TweenProperty property, double value) {
   switch (property) {
-    case TweenProperty::maskX: maskX = value; break;
-    case TweenProperty::maskY: maskY = value; break;
-    case TweenProperty::maskScaleX: maskScaleX = value; break;
-    case TweenProperty::maskScaleY: maskScaleY = value; break;
-    default: DisplayObject::tweenSet(property, value);
+    case TweenProperty::maskX:
+      maskX = value;
+      break;
+    case TweenProperty::maskY:
+      maskY = value;
+      break;
+    case TweenProperty::maskScaleX:
+      maskScaleX = value;
+      break;
+    case TweenProperty::maskScaleY:
+      maskScaleY = value;
+      break;
+    default:
+      DisplayObject::tweenSet(property, value);
   }
 }
 
@@ -91,7 +111,11 @@ void Group::describe(std::ostream& out) const {
   if (mask_) out << " mask=" << mask_->path;
 }
 
-std::shared_ptr<Group> newGroup() { return make<Group>(); }
-std::shared_ptr<Container> newContainer(double w, double h) { return make<Container>(w, h); }
+std::shared_ptr<Group> newGroup() {
+  return make<Group>();
+}
+std::shared_ptr<Container> newContainer(double w, double h) {
+  return make<Container>(w, h);
+}
 
 }  // namespace platform

@@ -48,9 +48,13 @@ bool HeadlessRuntime::runUntil(const std::function<bool()>& cond, double limitMs
   return true;
 }
 
-void HeadlessRuntime::setScreenSize(int pixelWidth, int pixelHeight) { display().setScreenSize(pixelWidth, pixelHeight); }
+void HeadlessRuntime::setScreenSize(int pixelWidth, int pixelHeight) {
+  display().setScreenSize(pixelWidth, pixelHeight);
+}
 
-void HeadlessRuntime::touch(TouchPhase phase, double x, double y, int id) { input().touch(phase, x, y, id); }
+void HeadlessRuntime::touch(TouchPhase phase, double x, double y, int id) {
+  input().touch(phase, x, y, id);
+}
 
 void HeadlessRuntime::tap(double x, double y, int id) {
   touch(TouchPhase::began, x, y, id);
@@ -82,7 +86,8 @@ void collect(const std::shared_ptr<DisplayObject>& obj, const std::function<bool
 }
 }  // namespace
 
-std::vector<std::shared_ptr<DisplayObject>> HeadlessRuntime::findAll(const std::function<bool(const DisplayObject&)>& pred) {
+std::vector<std::shared_ptr<DisplayObject>> HeadlessRuntime::findAll(
+    const std::function<bool(const DisplayObject&)>& pred) {
   std::vector<std::shared_ptr<DisplayObject>> out;
   collect(stage().shared_from_this(), pred, out);
   return out;

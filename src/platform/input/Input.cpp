@@ -9,17 +9,23 @@ namespace platform {
 
 std::string_view phaseName(TouchPhase phase) {
   switch (phase) {
-    case TouchPhase::began: return "began";
-    case TouchPhase::moved: return "moved";
-    case TouchPhase::ended: return "ended";
-    case TouchPhase::cancelled: return "cancelled";
+    case TouchPhase::began:
+      return "began";
+    case TouchPhase::moved:
+      return "moved";
+    case TouchPhase::ended:
+      return "ended";
+    case TouchPhase::cancelled:
+      return "cancelled";
   }
   return "";
 }
 
 namespace {
 
-bool takesTouches(const DisplayObject& obj) { return obj.isHitTestable || (obj.isVisible && obj.alpha > 0); }
+bool takesTouches(const DisplayObject& obj) {
+  return obj.isHitTestable || (obj.isVisible && obj.alpha > 0);
+}
 
 bool insideOwnShape(const DisplayObject& obj, Point content) {
   return obj.localBounds().contains(obj.contentToLocal(content.x, content.y));
@@ -33,7 +39,8 @@ bool insideClip(const Group& group, Point content) {
 
 // Appends the listening objects hit at `p`, front to back: later children first, and a group after
 // its hit descendants. Returns whether anything inside `obj` was hit at all.
-bool collectHits(const std::shared_ptr<DisplayObject>& obj, Point p, std::vector<std::shared_ptr<DisplayObject>>& out) {
+bool collectHits(const std::shared_ptr<DisplayObject>& obj, Point p,
+                 std::vector<std::shared_ptr<DisplayObject>>& out) {
   if (!takesTouches(*obj)) return false;
   bool hit = false;
   if (auto group = std::dynamic_pointer_cast<Group>(obj)) {

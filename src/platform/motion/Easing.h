@@ -11,10 +11,10 @@ double linear(double t, double tMax, double start, double delta);
 // Up to the middle and back: start at both ends, start + delta half way.
 double continuousLoop(double t, double tMax, double start, double delta);
 
-#define MORGLET_EASING_FAMILY(Name)                                        \
-  double in##Name(double t, double tMax, double start, double delta);     \
-  double out##Name(double t, double tMax, double start, double delta);    \
-  double inOut##Name(double t, double tMax, double start, double delta);  \
+#define MORGLET_EASING_FAMILY(Name)                                      \
+  double in##Name(double t, double tMax, double start, double delta);    \
+  double out##Name(double t, double tMax, double start, double delta);   \
+  double inOut##Name(double t, double tMax, double start, double delta); \
   double outIn##Name(double t, double tMax, double start, double delta);
 MORGLET_EASING_FAMILY(Sine)
 MORGLET_EASING_FAMILY(Quad)

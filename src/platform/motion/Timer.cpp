@@ -43,7 +43,8 @@ void TimerService::cancelAll() {
 }
 
 int TimerService::activeCount() const {
-  return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.cancelled; }));
+  return static_cast<int>(
+      std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.cancelled; }));
 }
 
 void TimerService::runDue(double until, std::uint64_t firstNewId, const std::function<void(double)>& setNow,
@@ -58,8 +59,10 @@ void TimerService::runDue(double until, std::uint64_t firstNewId, const std::fun
     if (!e || e->paused) continue;  // cancelled or paused by an earlier callback of this pass
     e->count++;
     const bool last = e->iterations > 0 && e->count >= e->iterations;
-    if (last) e->cancelled = true;
-    else e->due += std::max(e->delay, 1.0);
+    if (last)
+      e->cancelled = true;
+    else
+      e->due += std::max(e->delay, 1.0);
     // Callbacks may add timers, which can move entries: copy what the call needs first.
     Callback fn = e->fn;
     const TimerEvent event{{id}, e->count, when};
@@ -76,13 +79,18 @@ TimerHandle performWithDelay(double delayMs, std::function<void(const TimerEvent
   return rt.timers().performWithDelay(rt.now(), delayMs, std::move(fn), iterations);
 }
 TimerHandle performWithDelay(double delayMs, std::function<void()> fn, int iterations) {
-  return performWithDelay(delayMs, [fn = std::move(fn)](const TimerEvent&) { fn(); }, iterations);
+  return performWithDelay(
+      delayMs, [fn = std::move(fn)](const TimerEvent&) { fn(); }, iterations);
 }
 void cancel(TimerHandle handle) {
   if (Runtime::exists()) Runtime::current().timers().cancel(handle);
 }
-void pause(TimerHandle handle) { Runtime::current().timers().pause(handle, Runtime::current().now()); }
-void resume(TimerHandle handle) { Runtime::current().timers().resume(handle, Runtime::current().now()); }
+void pause(TimerHandle handle) {
+  Runtime::current().timers().pause(handle, Runtime::current().now());
+}
+void resume(TimerHandle handle) {
+  Runtime::current().timers().resume(handle, Runtime::current().now());
+}
 }  // namespace timer
 
 }  // namespace platform

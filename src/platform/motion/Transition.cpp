@@ -25,7 +25,8 @@ std::vector<TransitionService::Channel> TransitionService::channelsOf(const Tran
   return out;
 }
 
-TransitionHandle TransitionService::to(const std::shared_ptr<Tweenable>& target, TransitionParams params, double now) {
+TransitionHandle TransitionService::to(const std::shared_ptr<Tweenable>& target, TransitionParams params,
+                                       double now) {
   if (!target) return {};
   Entry e{nextId_++, target, target.get(), std::move(params), 0, {}};
   e.startTime = now + std::max(0.0, e.params.delay);
@@ -61,7 +62,8 @@ void TransitionService::cancelAll() {
 }
 
 int TransitionService::activeCount() const {
-  return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.done; }));
+  return static_cast<int>(
+      std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.done; }));
 }
 
 // Start values are read when the delay ends, so a delayed move starts from wherever the target is then.
@@ -90,7 +92,8 @@ void TransitionService::step(double now, std::uint64_t firstNewId,
     const double t = now - e.startTime;
     const bool finished = t >= e.params.time;
     for (const auto& c : e.channels) {
-      const double v = finished ? (e.params.delta ? c.start + c.change : c.end) : e.params.transition(t, e.params.time, c.start, c.change);
+      const double v = finished ? (e.params.delta ? c.start + c.change : c.end)
+                                : e.params.transition(t, e.params.time, c.start, c.change);
       target->tweenSet(c.property, v);
     }
     if (!finished) continue;

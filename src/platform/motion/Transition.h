@@ -43,7 +43,8 @@ class TransitionService {
 
   // Moves every transition made before this pass to time `now`; finished ones get their exact end
   // values and then their onComplete, in creation order.
-  void step(double now, std::uint64_t firstNewId, const std::function<void(const std::function<void()>&)>& call);
+  void step(double now, std::uint64_t firstNewId,
+            const std::function<void(const std::function<void()>&)>& call);
   std::uint64_t nextId() const { return nextId_; }
 
  private:

@@ -3,7 +3,19 @@
 namespace platform {
 
 // The properties transitions can move; each target answers for the ones it has.
-enum class TweenProperty { x, y, xScale, yScale, rotation, alpha, maskX, maskY, maskScaleX, maskScaleY, amplitude };
+enum class TweenProperty {
+  x,
+  y,
+  xScale,
+  yScale,
+  rotation,
+  alpha,
+  maskX,
+  maskY,
+  maskScaleX,
+  maskScaleY,
+  amplitude
+};
 
 class Tweenable {
  public:

@@ -12,7 +12,9 @@ SceneManager::SceneManager(Runtime& runtime) : runtime_(runtime), layer_(newGrou
 
 SceneManager::~SceneManager() = default;
 
-void SceneManager::registerScene(const std::string& name, Factory factory) { factories_[name] = std::move(factory); }
+void SceneManager::registerScene(const std::string& name, Factory factory) {
+  factories_[name] = std::move(factory);
+}
 
 Scene* SceneManager::scene(const std::string& name) const {
   auto it = loaded_.find(name);
@@ -60,20 +62,29 @@ void SceneManager::runEffect(const SceneOptions& options) {
   }
   const double half = options.time / 2;
   auto done = [this] { finishChange(); };
-  TransitionParams fadeIn{.alpha = 1.0, .time = options.effect == "crossFade" ? options.time : half,
-                          .onComplete = done, .isSceneEffect = true};
+  TransitionParams fadeIn{.alpha = 1.0,
+                          .time = options.effect == "crossFade" ? options.time : half,
+                          .onComplete = done,
+                          .isSceneEffect = true};
   if (options.effect == "crossFade" || !out) {
-    if (out) runtime_.transitions().to(out, {.alpha = 0.0, .time = options.time, .isSceneEffect = true}, runtime_.now());
+    if (out)
+      runtime_.transitions().to(out, {.alpha = 0.0, .time = options.time, .isSceneEffect = true},
+                                runtime_.now());
     change_->effect = runtime_.transitions().to(in, fadeIn, runtime_.now());
     return;
   }
   // "fade": the old scene goes out first, then the new one comes in.
-  change_->effect = runtime_.transitions().to(
-      out,
-      {.alpha = 0.0, .time = half, .onComplete = [this, in, fadeIn] {
-         if (change_) change_->effect = runtime_.transitions().to(in, fadeIn, runtime_.now());
-       }, .isSceneEffect = true},
-      runtime_.now());
+  change_->effect = runtime_.transitions().to(out,
+                                              {.alpha = 0.0,
+                                               .time = half,
+                                               .onComplete =
+                                                   [this, in, fadeIn] {
+                                                     if (change_)
+                                                       change_->effect = runtime_.transitions().to(
+                                                           in, fadeIn, runtime_.now());
+                                                   },
+                                               .isSceneEffect = true},
+                                              runtime_.now());
 }
 
 void SceneManager::finishChange() {
@@ -108,7 +119,9 @@ namespace composer {
 void gotoScene(const std::string& name, SceneOptions options) {
   Runtime::current().scenes().gotoScene(name, std::move(options));
 }
-void removeScene(const std::string& name) { Runtime::current().scenes().removeScene(name); }
+void removeScene(const std::string& name) {
+  Runtime::current().scenes().removeScene(name);
+}
 }  // namespace composer
 
 }  // namespace platform

@@ -46,8 +46,10 @@ bool DesktopSystemBackend::openURL(const std::string& url) {
 }
 
 void DesktopSystemBackend::setIdleTimer(bool enabled) {
-  if (enabled) SDL_EnableScreenSaver();
-  else SDL_DisableScreenSaver();
+  if (enabled)
+    SDL_EnableScreenSaver();
+  else
+    SDL_DisableScreenSaver();
 }
 
 }  // namespace platform::sdl

@@ -24,7 +24,8 @@ MixerAudioBackend::MixerAudioBackend(Runtime& runtime) : runtime_(runtime) {
   openBackend = this;
   open_ = true;
   Mix_ChannelFinished(&MixerAudioBackend::onChannelFinished);
-  frameListener_ = runtime_.addEnterFrameListener(guard(this, [this](const EnterFrameEvent&) { deliverEnds(); }));
+  frameListener_ =
+      runtime_.addEnterFrameListener(guard(this, [this](const EnterFrameEvent&) { deliverEnds(); }));
 }
 
 MixerAudioBackend::~MixerAudioBackend() {
@@ -85,8 +86,12 @@ void MixerAudioBackend::stop(int channel) {
   Mix_HaltChannel(channel - 1);
 }
 
-void MixerAudioBackend::pause(int channel) { Mix_Pause(channel - 1); }
-void MixerAudioBackend::resume(int channel) { Mix_Resume(channel - 1); }
+void MixerAudioBackend::pause(int channel) {
+  Mix_Pause(channel - 1);
+}
+void MixerAudioBackend::resume(int channel) {
+  Mix_Resume(channel - 1);
+}
 
 void MixerAudioBackend::setVolume(int channel, double volume) {
   Mix_Volume(channel - 1, static_cast<int>(std::lround(std::clamp(volume, 0.0, 1.0) * MIX_MAX_VOLUME)));

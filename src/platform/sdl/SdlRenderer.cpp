@@ -22,9 +22,13 @@ SDL_BlendMode maskBlend() {
                                     SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
 }
 
-SDL_BlendMode sdlBlend(BlendMode mode) { return mode == BlendMode::add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
+SDL_BlendMode sdlBlend(BlendMode mode) {
+  return mode == BlendMode::add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
 
-Uint8 channel(double v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
+Uint8 channel(double v) {
+  return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
+}
 
 constexpr int kWobbleGrid = 8;
 
@@ -108,7 +112,8 @@ void SdlRenderer::prepareMaskAtlas(Stage& stage) {
   int atlasWidth = 0, atlasHeight = 0;
   if (atlas_) SDL_QueryTexture(atlas_, nullptr, nullptr, &atlasWidth, &atlasHeight);
   if (atlas_ && (atlasWidth != width || atlasHeight != height)) SDL_DestroyTexture(atlas_), atlas_ = nullptr;
-  if (!atlas_) atlas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (!atlas_)
+    atlas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
   if (!atlas_) return maskSlots_.clear();
   SDL_SetRenderTarget(renderer_, atlas_);
   // Only the rows in use are cleared: clearing a whole screen-sized texture is a cost of its own.
@@ -118,9 +123,13 @@ void SdlRenderer::prepareMaskAtlas(Stage& stage) {
   SDL_RenderFillRect(renderer_, &used);
   for (const auto& slot : maskSlots_) {
     if (!slot.inAtlas) continue;
-    const Affine toSlot =
-        Affine{1, 0, 0, 1, static_cast<double>(slot.atlas.x - slot.screen.x), static_cast<double>(slot.atlas.y - slot.screen.y)} *
-        slot.toPixels;
+    const Affine toSlot = Affine{1,
+                                 0,
+                                 0,
+                                 1,
+                                 static_cast<double>(slot.atlas.x - slot.screen.x),
+                                 static_cast<double>(slot.atlas.y - slot.screen.y)} *
+                          slot.toPixels;
     drawMaskedContent(*slot.group, toSlot, slot.alpha, slot.atlas);
   }
   SDL_SetRenderTarget(renderer_, nullptr);
@@ -128,7 +137,8 @@ void SdlRenderer::prepareMaskAtlas(Stage& stage) {
 }
 
 // The group's children inside `area` of the current target, multiplied by the mask.
-void SdlRenderer::drawMaskedContent(const Group& group, const Affine& toTarget, double alpha, const SDL_Rect& area) {
+void SdlRenderer::drawMaskedContent(const Group& group, const Affine& toTarget, double alpha,
+                                    const SDL_Rect& area) {
   const auto& mask = *group.mask();
   SDL_Texture* maskTexture = textures_.mask(mask.path);
   const auto savedClips = std::move(clips_);
@@ -147,7 +157,9 @@ void SdlRenderer::drawMaskedContent(const Group& group, const Affine& toTarget, 
   clips_ = savedClips;
 }
 
-void SdlRenderer::present() { SDL_RenderPresent(renderer_); }
+void SdlRenderer::present() {
+  SDL_RenderPresent(renderer_);
+}
 
 void SdlRenderer::drawNode(const DisplayObject& obj, const Affine& parentToPixels, double parentAlpha) {
   if (!obj.isVisible || obj.alpha <= 0) return;
@@ -204,8 +216,8 @@ void SdlRenderer::drawMasked(const Group& group, const Affine& toPixels, double 
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
   SDL_RenderClear(renderer_);
-  drawMaskedContent(group, Affine{1, 0, 0, 1, static_cast<double>(-x0), static_cast<double>(-y0)} * toPixels, alpha,
-                    {0, 0, w, h});
+  drawMaskedContent(group, Affine{1, 0, 0, 1, static_cast<double>(-x0), static_cast<double>(-y0)} * toPixels,
+                    alpha, {0, 0, w, h});
   SDL_SetRenderTarget(renderer_, previous);
   SDL_RenderSetClipRect(renderer_, clips_.empty() ? nullptr : &clips_.back());
   SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
@@ -221,7 +233,8 @@ SDL_Texture* SdlRenderer::layer(int depth, int w, int h) {
   if (t) SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
   if (!t || tw < w || th < h) {
     if (t) SDL_DestroyTexture(t);
-    t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, std::max(w, tw), std::max(h, th));
+    t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, std::max(w, tw),
+                          std::max(h, th));
   }
   return t;
 }
@@ -259,10 +272,12 @@ void SdlRenderer::drawImage(const Image& image, const Affine& toPixels, double a
   int tw = 0, th = 0;
   SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
   const PixelRect src = image.sourceRect();
-  Quad q{tex, image.localBounds(), src.x / tw, src.y / th, (src.x + src.width) / tw, (src.y + src.height) / th};
+  Quad q{tex,        image.localBounds(),      src.x / tw,
+         src.y / th, (src.x + src.width) / tw, (src.y + src.height) / th};
   q.color = {image.fill.r, image.fill.g, image.fill.b, image.fill.a * alpha};
   q.blend = image.blendMode;
-  if (const auto& effect = image.fillEffect(); effect && effect->name == "filter.wobble") q.wobble = effect->amplitude;
+  if (const auto& effect = image.fillEffect(); effect && effect->name == "filter.wobble")
+    q.wobble = effect->amplitude;
   drawQuad(q, toPixels);
 }
 
@@ -277,7 +292,8 @@ void SdlRenderer::drawText(const Text& text, const Affine& toPixels, double alph
       const auto row = texts_.row(file, pixelSize, line.text);
       if (!row.texture) continue;
       const double x0 = box.xMin + line.x + offset.x, y0 = box.yMin + line.y + offset.y;
-      Quad q{row.texture, Bounds::of(x0, y0, x0 + row.width / pixelsPerUnit, y0 + row.height / pixelsPerUnit)};
+      Quad q{row.texture,
+             Bounds::of(x0, y0, x0 + row.width / pixelsPerUnit, y0 + row.height / pixelsPerUnit)};
       q.color = {c.r, c.g, c.b, c.a * alpha};
       q.blend = text.blendMode;
       drawQuad(q, toPixels);
@@ -313,13 +329,15 @@ bool SdlRenderer::drawAsCopy(const Quad& q, const Affine& m) {
   int tw = 0, th = 0;
   SDL_QueryTexture(q.texture, nullptr, nullptr, &tw, &th);
   const SDL_Rect src{static_cast<int>(std::lround(q.u0 * tw)), static_cast<int>(std::lround(q.v0 * th)),
-                     static_cast<int>(std::lround((q.u1 - q.u0) * tw)), static_cast<int>(std::lround((q.v1 - q.v0) * th))};
+                     static_cast<int>(std::lround((q.u1 - q.u0) * tw)),
+                     static_cast<int>(std::lround((q.v1 - q.v0) * th))};
   SDL_SetTextureColorMod(q.texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(q.texture, c.a);
   SDL_BlendMode previous;
   SDL_GetTextureBlendMode(q.texture, &previous);
   if (q.blend != BlendMode::normal) SDL_SetTextureBlendMode(q.texture, sdlBlend(q.blend));
-  SDL_RenderCopyExF(renderer_, q.texture, &src, &dst, degrees, nullptr, mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+  SDL_RenderCopyExF(renderer_, q.texture, &src, &dst, degrees, nullptr,
+                    mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
   SDL_SetTextureBlendMode(q.texture, previous);
   SDL_SetTextureColorMod(q.texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(q.texture, 255);
@@ -340,9 +358,10 @@ void SdlRenderer::drawQuad(const Quad& q, const Affine& toPixels) {
       local.x += q.wobble * std::sin(fv * M_PI) * std::sin(fu * M_PI);
       local.y += q.wobble * 0.5 * std::sin(fu * 2 * M_PI) * std::sin(fv * M_PI);
       const Point p = toPixels.apply(local);
-      vertices.push_back({{static_cast<float>(p.x), static_cast<float>(p.y)},
-                          color,
-                          {static_cast<float>(q.u0 + fu * (q.u1 - q.u0)), static_cast<float>(q.v0 + fv * (q.v1 - q.v0))}});
+      vertices.push_back(
+          {{static_cast<float>(p.x), static_cast<float>(p.y)},
+           color,
+           {static_cast<float>(q.u0 + fu * (q.u1 - q.u0)), static_cast<float>(q.v0 + fv * (q.v1 - q.v0))}});
     }
   }
   std::vector<int> indices;
@@ -364,7 +383,8 @@ SdlRenderer::Pixels SdlRenderer::readPixels() const {
   Pixels out;
   SDL_GetRendererOutputSize(renderer_, &out.width, &out.height);
   out.argb.resize(static_cast<size_t>(out.width * out.height));
-  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.argb.data(), out.width * 4) != 0) {
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.argb.data(), out.width * 4) !=
+      0) {
     out = {};
   }
   return out;
@@ -375,8 +395,9 @@ bool SdlRenderer::saveScreenshot(const std::string& path) {
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!shot) return false;
-  const bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
-                  IMG_SavePNG(shot, path.c_str()) == 0;
+  const bool ok =
+      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
+      IMG_SavePNG(shot, path.c_str()) == 0;
   SDL_FreeSurface(shot);
   if (!ok) logLine("renderer: cannot write screenshot " + path);
   return ok;

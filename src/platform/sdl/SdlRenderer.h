@@ -53,11 +53,11 @@ class SdlRenderer : public Renderer {
  private:
   struct Quad {
     SDL_Texture* texture = nullptr;
-    Bounds local;        // where it lies in the object's coordinates
+    Bounds local;                           // where it lies in the object's coordinates
     double u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // the part of the texture shown
     Color color;
     BlendMode blend;
-    double wobble = 0;   // amplitude of the jelly bend, in local units
+    double wobble = 0;  // amplitude of the jelly bend, in local units
   };
   Affine contentToPixels() const;
   void drawNode(const DisplayObject& obj, const Affine& parentToPixels, double parentAlpha);

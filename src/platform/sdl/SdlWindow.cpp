@@ -11,7 +11,8 @@
 
 namespace platform::sdl {
 
-std::unique_ptr<SdlWindow> SdlWindow::open(Runtime& runtime, const WindowOptions& options, std::string& error) {
+std::unique_ptr<SdlWindow> SdlWindow::open(Runtime& runtime, const WindowOptions& options,
+                                           std::string& error) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -25,16 +26,16 @@ std::unique_ptr<SdlWindow> SdlWindow::open(Runtime& runtime, const WindowOptions
     return nullptr;
   }
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-  SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        options.width, options.height,
-                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
+  SDL_Window* window =
+      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                       options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
   if (!window) {
     error = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return nullptr;
   }
-  SDL_Renderer* renderer =
-      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC);
+  SDL_Renderer* renderer = SDL_CreateRenderer(
+      window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC);
   if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer) {
     error = SDL_GetError();
@@ -116,7 +117,7 @@ void SdlWindow::handle(const SDL_Event& event) {
     case SDL_FINGERUP: {
       const Point p = toContent(event.tfinger.x * pw, event.tfinger.y * ph);
       const int id = touchIdOf(static_cast<long long>(event.tfinger.fingerId));
-      const auto phase = event.type == SDL_FINGERDOWN   ? TouchPhase::began
+      const auto phase = event.type == SDL_FINGERDOWN ? TouchPhase::began
                          : event.type == SDL_FINGERUP ? TouchPhase::ended
                                                       : TouchPhase::moved;
       input.touch(phase, p.x, p.y, id);
@@ -146,7 +147,8 @@ void SdlWindow::handle(const SDL_Event& event) {
   }
 }
 
-void runOnWallClock(Runtime& runtime, SdlWindow& window, double runForMs, const std::function<void()>& afterFrame) {
+void runOnWallClock(Runtime& runtime, SdlWindow& window, double runForMs,
+                    const std::function<void()>& afterFrame) {
   const Uint64 start = SDL_GetTicks64();
   const double frameMs = runtime.frameInterval();
   double nextFrame = runtime.now();
@@ -167,7 +169,8 @@ void runOnWallClock(Runtime& runtime, SdlWindow& window, double runForMs, const 
 
 OffscreenCanvas::OffscreenCanvas(const DisplayMetrics& metrics) {
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-  surface_ = SDL_CreateRGBSurfaceWithFormat(0, metrics.pixelWidth(), metrics.pixelHeight(), 32, SDL_PIXELFORMAT_ARGB8888);
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, metrics.pixelWidth(), metrics.pixelHeight(), 32,
+                                            SDL_PIXELFORMAT_ARGB8888);
   if (surface_) sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
   if (sdlRenderer_) renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, metrics);
 }

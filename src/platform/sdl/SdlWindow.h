@@ -59,7 +59,8 @@ class SdlWindow {
 
 // Runs frames on the wall clock at about 60 a second until the window closes, the app asks to
 // end, or runForMs pass (when positive). `afterFrame` runs after each drawn frame.
-void runOnWallClock(Runtime& runtime, SdlWindow& window, double runForMs, const std::function<void()>& afterFrame);
+void runOnWallClock(Runtime& runtime, SdlWindow& window, double runForMs,
+                    const std::function<void()>& afterFrame);
 
 // A software renderer drawing into memory at the display's pixel size, for screenshots of runs
 // without a screen.

@@ -27,7 +27,9 @@ void brightnessToAlpha(SDL_Surface* surface) {
 
 }  // namespace
 
-TextureCache::~TextureCache() { clear(); }
+TextureCache::~TextureCache() {
+  clear();
+}
 
 void TextureCache::clear() {
   for (auto* cache : {&pictures_, &masks_}) {

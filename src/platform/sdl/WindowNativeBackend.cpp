@@ -39,7 +39,8 @@ void eraseLastCharacter(std::string& s) {
 }  // namespace
 
 WindowNativeBackend::WindowNativeBackend(Runtime& runtime) : runtime_(runtime) {
-  frameListener_ = runtime_.addEnterFrameListener(guard(this, [this](const EnterFrameEvent&) { layoutFields(); }));
+  frameListener_ =
+      runtime_.addEnterFrameListener(guard(this, [this](const EnterFrameEvent&) { layoutFields(); }));
 }
 
 WindowNativeBackend::~WindowNativeBackend() {
@@ -111,7 +112,9 @@ void WindowNativeBackend::textFieldAdded(const std::shared_ptr<TextField>& field
   auto frame = newRect(0, 0, field->width, field->height);
   frame->setFillColor(1, 1, 1);
   f.view->insert(frame);
-  f.label = newText({.text = field->text, .font = field->font.name, .fontSize = field->font.size,
+  f.label = newText({.text = field->text,
+                     .font = field->font.name,
+                     .fontSize = field->font.size,
                      .width = std::max(1.0, field->width - 8)});
   f.label->setFillColor(0, 0, 0);
   f.view->insert(f.label);
@@ -150,8 +153,10 @@ void WindowNativeBackend::setKeyboardFocus(TextField* field) {
   focus_ = field;
   // SDL's text input needs its video subsystem; without a window there is no keyboard to start.
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
-  if (field) SDL_StartTextInput();
-  else SDL_StopTextInput();
+  if (field)
+    SDL_StartTextInput();
+  else
+    SDL_StopTextInput();
 }
 
 void WindowNativeBackend::typeText(const std::string& utf8) {
@@ -174,7 +179,9 @@ bool WindowNativeBackend::editKey(const std::string& keyName) {
   return false;
 }
 
-void WindowNativeBackend::loadWebView(WebView&, const std::string& url) { services().openURL(url); }
+void WindowNativeBackend::loadWebView(WebView&, const std::string& url) {
+  services().openURL(url);
+}
 
 bool WindowNativeBackend::showMailPopup(const MailOptions& options) {
   return services().openURL("mailto:" + options.to + "?subject=" + network::urlEncode(options.subject) +
@@ -183,7 +190,8 @@ bool WindowNativeBackend::showMailPopup(const MailOptions& options) {
 
 bool WindowNativeBackend::showStorePopup(StorePopup, const StorePopupOptions& options) {
   if (options.appId.empty()) return false;
-  return services().openURL("https://play.google.com/store/apps/details?id=" + network::urlEncode(options.appId));
+  return services().openURL("https://play.google.com/store/apps/details?id=" +
+                            network::urlEncode(options.appId));
 }
 
 }  // namespace platform::sdl

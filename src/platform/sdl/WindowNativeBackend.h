@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/native/NativeBackend.h"
 #include "platform/core/Lifetime.h"
+#include "platform/native/NativeBackend.h"
 
 namespace platform {
 class Runtime;

@@ -10,17 +10,25 @@ namespace fs = std::filesystem;
 
 std::string_view directoryName(Directory dir) {
   switch (dir) {
-    case Directory::resource: return "ResourceDirectory";
-    case Directory::documents: return "DocumentsDirectory";
-    case Directory::caches: return "CachesDirectory";
-    case Directory::temporary: return "TemporaryDirectory";
+    case Directory::resource:
+      return "ResourceDirectory";
+    case Directory::documents:
+      return "DocumentsDirectory";
+    case Directory::caches:
+      return "CachesDirectory";
+    case Directory::temporary:
+      return "TemporaryDirectory";
   }
   return "";
 }
 
-void FileSystem::setRoot(Directory dir, std::string path) { roots_[static_cast<int>(dir)] = std::move(path); }
+void FileSystem::setRoot(Directory dir, std::string path) {
+  roots_[static_cast<int>(dir)] = std::move(path);
+}
 
-const std::string& FileSystem::root(Directory dir) const { return roots_[static_cast<int>(dir)]; }
+const std::string& FileSystem::root(Directory dir) const {
+  return roots_[static_cast<int>(dir)];
+}
 
 std::optional<std::string> FileSystem::pathForFile(const std::string& name, Directory dir) const {
   const std::string& base = root(dir);

@@ -94,8 +94,14 @@ TEST(Touch, GroupListenerRunsAfterItsHitDescendants) {
   Pad child(*group, 100, 100);
   child.consume = false;
   std::vector<std::string> order;
-  child.rect->addTouchListener([&](TouchEvent&) { order.push_back("child"); return false; });
-  group->addTouchListener([&](TouchEvent&) { order.push_back("group"); return true; });
+  child.rect->addTouchListener([&](TouchEvent&) {
+    order.push_back("child");
+    return false;
+  });
+  group->addTouchListener([&](TouchEvent&) {
+    order.push_back("group");
+    return true;
+  });
   rt.touch(TouchPhase::began, 100, 100);
   EXPECT_EQ(order, (std::vector<std::string>{"child", "group"}));
   order.clear();
@@ -153,7 +159,10 @@ TEST(Touch, EventCarriesStartPositionTimeAndTarget) {
   TouchEvent last;
   auto r = newRect(100, 100, 300, 40);
   rt.stage().insert(r);
-  r->addTouchListener([&](TouchEvent& e) { last = e; return true; });
+  r->addTouchListener([&](TouchEvent& e) {
+    last = e;
+    return true;
+  });
   rt.advance(100);
   rt.touch(TouchPhase::began, 90, 100, 3);
   rt.touch(TouchPhase::moved, 150, 110, 3);
@@ -186,7 +195,10 @@ TEST(Touch, HitShapeFollowsRotationAndNegativeScale) {
     bar->xScale = c.xScale;
     rt.stage().insert(bar);
     int hits = 0;
-    bar->addTouchListener([&](TouchEvent&) { ++hits; return true; });
+    bar->addTouchListener([&](TouchEvent&) {
+      ++hits;
+      return true;
+    });
     rt.touch(TouchPhase::began, c.inside.x, c.inside.y);
     EXPECT_EQ(hits, 1) << c.name;
     rt.touch(TouchPhase::began, c.outside.x, c.outside.y);
@@ -209,7 +221,10 @@ TEST(Touch, ContainersClipTheirChildrensTouches) {
 TEST(Keys, ListenerReturningTrueTakesTheKey) {
   HeadlessRuntime rt;
   std::vector<std::string> seen;
-  rt.input().addKeyListener([&](const KeyEvent& e) { seen.push_back(e.keyName + ":" + e.phase); return e.keyName == "back"; });
+  rt.input().addKeyListener([&](const KeyEvent& e) {
+    seen.push_back(e.keyName + ":" + e.phase);
+    return e.keyName == "back";
+  });
   EXPECT_TRUE(rt.key("back"));
   EXPECT_FALSE(rt.key("a", "up"));
   EXPECT_EQ(seen, (std::vector<std::string>{"back:down", "a:up"}));

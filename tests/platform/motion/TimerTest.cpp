@@ -12,7 +12,8 @@ namespace {
 TEST(Timer, FiresAtItsExactDueTimesInsideOneLongAdvance) {
   HeadlessRuntime rt;
   std::vector<double> seen;
-  timer::performWithDelay(10, [&](const TimerEvent& e) { seen.push_back(e.time); }, 3);
+  timer::performWithDelay(
+      10, [&](const TimerEvent& e) { seen.push_back(e.time); }, 3);
   rt.advance(1000);
   EXPECT_EQ(seen, (std::vector<double>{10, 20, 30}));
 }
@@ -81,7 +82,8 @@ TEST(Timer, IterationsZeroAndMinusOneRepeatForEver) {
   for (int iterations : {0, -1}) {
     HeadlessRuntime rt;
     int fired = 0;
-    timer::performWithDelay(100, [&] { ++fired; }, iterations);
+    timer::performWithDelay(
+        100, [&] { ++fired; }, iterations);
     rt.advance(1000);
     EXPECT_EQ(fired, 10) << iterations;
   }

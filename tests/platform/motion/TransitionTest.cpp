@@ -14,8 +14,10 @@ TEST(Transition, CompletionRunsAfterTheExactEndValuesAreSet) {
   HeadlessRuntime rt;
   auto r = newRect(0, 0, 10, 10);
   double seenX = -1, seenAlpha = -1;
-  transition::to(r, {.x = 100.0, .alpha = 0.25, .time = 333, .transition = easing::outExpo,
-                     .onComplete = [&] { seenX = r->x, seenAlpha = r->alpha; }});
+  transition::to(r,
+                 {.x = 100.0, .alpha = 0.25, .time = 333, .transition = easing::outExpo, .onComplete = [&] {
+                    seenX = r->x, seenAlpha = r->alpha;
+                  }});
   rt.advance(1000);
   EXPECT_EQ(seenX, 100.0);
   EXPECT_EQ(seenAlpha, 0.25);
@@ -35,7 +37,8 @@ TEST(Transition, CancelLeavesValuesWhereTheyAreAndCallsNothing) {
     HeadlessRuntime rt;
     auto r = newRect(0, 0, 10, 10);
     bool completed = false;
-    auto h = transition::to(r, {.x = 100.0, .time = 1000, .tag = "step1", .onComplete = [&] { completed = true; }});
+    auto h = transition::to(
+        r, {.x = 100.0, .time = 1000, .tag = "step1", .onComplete = [&] { completed = true; }});
     rt.advance(500);
     c.cancel(h);
     const double where = r->x;
@@ -112,7 +115,9 @@ TEST(Transition, TransitionsMadeDuringThePassStartNextFrame) {
   std::uint64_t completedFrame = 0, secondStartFrame = 0;
   transition::to(r, {.x = 10.0, .time = 0, .onComplete = [&] {
                        completedFrame = rt.frameCount();
-                       transition::to(r, {.x = 20.0, .time = 0, .onComplete = [&] { secondStartFrame = rt.frameCount(); }});
+                       transition::to(r, {.x = 20.0, .time = 0, .onComplete = [&] {
+                                            secondStartFrame = rt.frameCount();
+                                          }});
                      }});
   rt.advance(100);
   EXPECT_EQ(secondStartFrame, completedFrame + 1);
@@ -140,10 +145,12 @@ TEST(Transition, TargetThatIsGoneIsDroppedQuietly) {
 
 TEST(Easing, CurvesStartAndEndWhereTheyShould) {
   const std::vector<std::pair<const char*, Easing>> curves = {
-      {"linear", easing::linear},         {"inOutSine", easing::inOutSine}, {"outCirc", easing::outCirc},
-      {"outBack", easing::outBack},       {"outQuad", easing::outQuad},     {"inOutQuad", easing::inOutQuad},
-      {"outElastic", easing::outElastic}, {"inElastic", easing::inElastic}, {"outBounce", easing::outBounce},
-      {"outInCubic", easing::outInCubic}, {"inQuart", easing::inQuart},     {"inOutQuint", easing::inOutQuint}};
+      {"linear", easing::linear},         {"inOutSine", easing::inOutSine},
+      {"outCirc", easing::outCirc},       {"outBack", easing::outBack},
+      {"outQuad", easing::outQuad},       {"inOutQuad", easing::inOutQuad},
+      {"outElastic", easing::outElastic}, {"inElastic", easing::inElastic},
+      {"outBounce", easing::outBounce},   {"outInCubic", easing::outInCubic},
+      {"inQuart", easing::inQuart},       {"inOutQuint", easing::inOutQuint}};
   for (const auto& [name, f] : curves) {
     EXPECT_NEAR(f(0, 100, 5, 10), 5, 1e-9) << name;
     EXPECT_NEAR(f(100, 100, 5, 10), 15, 1e-9) << name;

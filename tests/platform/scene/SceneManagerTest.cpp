@@ -60,7 +60,8 @@ TEST(SceneManager, ChangeRunsInItsOrderWithAndWithoutEffect) {
     f.journal.clear();
     f.rt.scenes().gotoScene("B", {.effect = effect, .time = 400});
     f.rt.advance(1000);
-    EXPECT_EQ(f.journal, (Journal{"B create", "B show will", "A hide will", "A hide did", "B show did"})) << effect;
+    EXPECT_EQ(f.journal, (Journal{"B create", "B show will", "A hide will", "A hide did", "B show did"}))
+        << effect;
     EXPECT_EQ(f.rt.scenes().currentSceneName(), "B");
     EXPECT_EQ(f.rt.scenes().scene("B")->view()->alpha, 1);
     EXPECT_FALSE(f.rt.scenes().scene("A")->view()->isVisible);
@@ -75,7 +76,9 @@ TEST(SceneManager, ParamsReachCreateAndShow) {
   std::vector<int> seen;
   struct S : Scene {
     std::vector<int>* seen;
-    void create(const SceneEvent& e) override { seen->push_back(std::any_cast<Params>(e.params).sceneNumber); }
+    void create(const SceneEvent& e) override {
+      seen->push_back(std::any_cast<Params>(e.params).sceneNumber);
+    }
     void show(const SceneEvent& e) override { seen->push_back(std::any_cast<Params>(e.params).sceneNumber); }
   };
   rt.scenes().registerScene("S", [&] {
@@ -112,7 +115,8 @@ TEST(SceneManager, OutgoingSceneRemovedDuringIncomingShowWillStillGetsItsHideDid
   };
   f.rt.scenes().gotoScene("B", {.effect = "crossFade", .time = 200});
   f.rt.advance(500);
-  EXPECT_EQ(f.journal, (Journal{"B create", "B show will", "A destroy", "A hide will", "A hide did", "B show did"}));
+  EXPECT_EQ(f.journal,
+            (Journal{"B create", "B show will", "A destroy", "A hide will", "A hide did", "B show did"}));
 }
 
 TEST(SceneManager, CancellingEveryTransitionNeverCancelsTheSceneEffect) {
