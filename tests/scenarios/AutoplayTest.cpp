@@ -7,20 +7,13 @@
 #include <set>
 
 #include "CMN/GlobalConfig.h"
-#include "app/Startup.h"
 #include "app/StoryData.h"
 #include "app/WordSelectionScene.h"
 #include "platform/audio/HeadlessAudioBackend.h"
-#include "platform/core/Log.h"
-#include "platform/core/Random.h"
 #include "platform/headless/HeadlessRuntime.h"
 #include "platform/native/HeadlessNativeBackend.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/system/FileSystem.h"
-
-#ifndef MORGLET_RESOURCES_DIR
-#error "MORGLET_RESOURCES_DIR names the resource tree of the build"
-#endif
+#include "support/WholeStory.h"
 
 namespace {
 
@@ -40,33 +33,30 @@ int playsOf(const std::string& file) {
   return static_cast<int>(std::ranges::count_if(plays, [&](const auto& r) { return r.file == file; }));
 }
 
-// Starts the app as main starts it, on a phone-sized screen, and lets autoplay play it to its end.
+// Starts the app as main starts it and lets autoplay play it to its end.
 StoryRun playWholeStory(std::uint64_t seed) {
   StoryRun run;
-  platform::LogCapture log;
-  platform::HeadlessRuntime rt;
-  rt.files().setRoot(platform::Directory::resource, MORGLET_RESOURCES_DIR);
-  rt.setScreenSize(960, 640);
-  platform::seedRandom(seed);
-  app::Autoplay autoplay(rt, {.seed = seed});
-  app::Startup::launch(rt, app::Startup::thisBuild());
-  // The story's analytics events are what this run watches, whatever the build's keys.
-  CMN::globals().kLogFlurry = true;
-  rt.runUntil([&] { return rt.exitRequested(); }, 10 * 60 * 1000);
-  run.outcome = autoplay.outcome();
-  run.exitRequested = rt.exitRequested();
-  run.steps = autoplay.steps();
-  run.words = autoplay.chosenWords();
-  run.events = platform::headlessNative()->analyticsEvents();
-  const auto* story = dynamic_cast<const WordSelectionScene*>(rt.scenes().scene(WordSelectionScene::kName));
-  for (const app::SceneRecord& scene : story ? story->sceneData() : app::StoryData{}) {
-    run.clips.push_back(scene.audio + app::clipNameOf(scene) + ".mp3");
-    run.clipPlays.push_back(playsOf(run.clips.back()));
-  }
-  for (const auto& line : log.lines()) {
+  const support::WholeStory played = support::playWholeStory(
+      {.seed = seed,
+       // The story's analytics events are what this run watches, whatever the build's keys.
+       .onLaunched = [](platform::HeadlessRuntime&) { CMN::globals().kLogFlurry = true; },
+       .onEnded =
+           [&run](platform::HeadlessRuntime& rt) {
+             run.events = platform::headlessNative()->analyticsEvents();
+             const auto* story =
+                 dynamic_cast<const WordSelectionScene*>(rt.scenes().scene(WordSelectionScene::kName));
+             for (const app::SceneRecord& scene : story ? story->sceneData() : app::StoryData{}) {
+               run.clips.push_back(scene.audio + app::clipNameOf(scene) + ".mp3");
+               run.clipPlays.push_back(playsOf(run.clips.back()));
+             }
+           }});
+  run.outcome = played.outcome;
+  run.exitRequested = played.exitRequested;
+  run.steps = played.steps;
+  run.words = played.words;
+  for (const auto& line : played.logLines) {
     if (!line.starts_with("autoplay: ") && !line.starts_with("FLURRY: ")) run.faults.push_back(line);
   }
-  CMN::globals() = {};
   return run;
 }
 
