@@ -1,11 +1,10 @@
 #include "platform/net/Network.h"
 
-#include <curl/curl.h>
-
 #include <memory>
 
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/net/CurlLibrary.h"
 #include "platform/net/Transfer.h"
 #include "platform/net/TransferWorker.h"
 
@@ -15,14 +14,16 @@ namespace {
 // Addresses may carry keys in their path or query, so only the host is ever logged.
 std::string hostOf(const std::string& url) {
   std::string host = "unknown host";
-  CURLU* parsed = curl_url();
+  const CurlLibrary* curl = curlLibrary();
+  if (!curl) return host;
+  CURLU* parsed = curl->url();
   char* part = nullptr;
-  if (parsed && curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
-      curl_url_get(parsed, CURLUPART_HOST, &part, 0) == CURLUE_OK) {
+  if (parsed && curl->urlSet(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+      curl->urlGet(parsed, CURLUPART_HOST, &part, 0) == CURLUE_OK) {
     host = part;
   }
-  curl_free(part);
-  curl_url_cleanup(parsed);
+  curl->free(part);
+  curl->urlCleanup(parsed);
   return host;
 }
 
@@ -33,7 +34,11 @@ JobHandle start(TransferSpec spec, Listener listener) {
     if (listener) listener(report.event);
   };
   JobHandle handle = listenOnLoop<TransferReport>(Runtime::current(), channel, std::move(deliver));
-  transferWorker().submit(std::make_unique<Transfer>(std::move(spec), std::move(channel)));
+  auto transfer = std::make_unique<Transfer>(std::move(spec), std::move(channel));
+  if (curlLibrary())
+    transferWorker().submit(std::move(transfer));
+  else
+    transfer->fail("cannot go online without libcurl");
   return handle;
 }
 

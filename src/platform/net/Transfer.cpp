@@ -28,12 +28,12 @@ bool isSuccess(long status) {
 }  // namespace
 
 Transfer::Transfer(TransferSpec spec, std::shared_ptr<TransferChannel> channel)
-    : spec_(std::move(spec)), channel_(std::move(channel)), easy_(curl_easy_init()) {}
+    : spec_(std::move(spec)), channel_(std::move(channel)), easy_(curl_ ? curl_->easyInit() : nullptr) {}
 
 Transfer::~Transfer() {
   discardFile();
-  if (easy_) curl_easy_cleanup(easy_);
-  curl_slist_free_all(headers_);
+  if (easy_) curl_->easyCleanup(easy_);
+  if (headers_) curl_->slistFreeAll(headers_);
 }
 
 bool Transfer::prepare() {
@@ -45,22 +45,22 @@ bool Transfer::prepare() {
     fail("cannot write the file");
     return false;
   }
-  curl_easy_setopt(easy_, CURLOPT_URL, spec_.url.c_str());
-  curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, kMaxRedirects);
-  curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &Transfer::onData);
-  curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
-  curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
+  curl_->easySetopt(easy_, CURLOPT_URL, spec_.url.c_str());
+  curl_->easySetopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_->easySetopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_->easySetopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_->easySetopt(easy_, CURLOPT_MAXREDIRS, kMaxRedirects);
+  curl_->easySetopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_->easySetopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_->easySetopt(easy_, CURLOPT_NOSIGNAL, 1L);
+  curl_->easySetopt(easy_, CURLOPT_WRITEFUNCTION, &Transfer::onData);
+  curl_->easySetopt(easy_, CURLOPT_WRITEDATA, this);
+  curl_->easySetopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
   if (spec_.params.timeout && *spec_.params.timeout > 0) {
-    curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(1.0, *spec_.params.timeout)));
+    curl_->easySetopt(easy_, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(1.0, *spec_.params.timeout)));
   } else {
-    curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
+    curl_->easySetopt(easy_, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_->easySetopt(easy_, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
   }
   setMethod();
   setHeaders();
@@ -70,28 +70,28 @@ bool Transfer::prepare() {
 void Transfer::setMethod() {
   const std::string method = spec_.method.empty() ? "GET" : spec_.method;
   if (method == "GET") {
-    curl_easy_setopt(easy_, CURLOPT_HTTPGET, 1L);
+    curl_->easySetopt(easy_, CURLOPT_HTTPGET, 1L);
     return;
   }
   if (method == "HEAD") {
-    curl_easy_setopt(easy_, CURLOPT_NOBODY, 1L);
+    curl_->easySetopt(easy_, CURLOPT_NOBODY, 1L);
     return;
   }
-  if (method != "POST") curl_easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, method.c_str());
+  if (method != "POST") curl_->easySetopt(easy_, CURLOPT_CUSTOMREQUEST, method.c_str());
   const std::string& body = spec_.params.body;
-  curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-  curl_easy_setopt(easy_, CURLOPT_POSTFIELDS, body.data());
+  curl_->easySetopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+  curl_->easySetopt(easy_, CURLOPT_POSTFIELDS, body.data());
 }
 
 void Transfer::setHeaders() {
   // curl would otherwise wait for a "100 Continue" before larger bodies, which many servers never send.
-  headers_ = curl_slist_append(headers_, "Expect:");
+  headers_ = curl_->slistAppend(headers_, "Expect:");
   for (const auto& [name, value] : spec_.params.headers) {
     // "Name;" is how curl sends a header with an empty value.
     const std::string line = value.empty() ? name + ";" : name + ": " + value;
-    headers_ = curl_slist_append(headers_, line.c_str());
+    headers_ = curl_->slistAppend(headers_, line.c_str());
   }
-  curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headers_);
+  curl_->easySetopt(easy_, CURLOPT_HTTPHEADER, headers_);
 }
 
 size_t Transfer::onData(char* data, size_t size, size_t count, void* self) {
@@ -126,11 +126,11 @@ NetworkEvent Transfer::event(const char* phase) const {
   e.phase = phase;
   e.url = spec_.url;
   long status = 0;
-  if (easy_) curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+  if (easy_) curl_->easyGetinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
   e.status = status > 0 ? static_cast<int>(status) : -1;
   e.bytesTransferred = bytes_;
   curl_off_t announced = -1;
-  if (easy_) curl_easy_getinfo(easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+  if (easy_) curl_->easyGetinfo(easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
   e.bytesEstimated = std::max<std::int64_t>(bytes_, announced);
   return e;
 }
@@ -144,7 +144,7 @@ void Transfer::fail(const std::string& failure) {
 
 void Transfer::finish(CURLcode code) {
   if (code != CURLE_OK) {
-    fail(curl_easy_strerror(code));
+    fail(curl_->easyStrerror(code));
     return;
   }
   NetworkEvent e = event("ended");

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/async/LoopChannel.h"
+#include "platform/net/CurlLibrary.h"
 #include "platform/net/Network.h"
 
 namespace platform::network {
@@ -39,6 +40,8 @@ class Transfer {
   bool prepare();
   // Sends the last event for a transfer that curl has finished with `code`.
   void finish(CURLcode code);
+  // Sends the last event, an error, for a transfer that ends before it ran.
+  void fail(const std::string& failure);
   bool abandoned() const { return channel_->abandoned(); }
   CURL* handle() const { return easy_; }
 
@@ -51,10 +54,10 @@ class Transfer {
   void setMethod();
   void setHeaders();
   NetworkEvent event(const char* phase) const;
-  void fail(const std::string& failure);
 
   TransferSpec spec_;
   std::shared_ptr<TransferChannel> channel_;
+  const CurlLibrary* curl_ = curlLibrary();  // before easy_, which it makes
   CURL* easy_ = nullptr;
   curl_slist* headers_ = nullptr;
   std::string body_;

@@ -8,9 +8,9 @@ namespace {
 constexpr int kPollMs = 20;
 }  // namespace
 
-TransferWorker::TransferWorker() {
-  curl_global_init(CURL_GLOBAL_DEFAULT);
-  multi_ = curl_multi_init();
+TransferWorker::TransferWorker(const CurlLibrary& curl) : curl_(curl) {
+  curl_.globalInit(CURL_GLOBAL_DEFAULT);
+  multi_ = curl_.multiInit();
   thread_ = std::thread([this] { loop(); });
 }
 
@@ -20,17 +20,17 @@ TransferWorker::~TransferWorker() {
     stopping_ = true;
   }
   wake_.notify_all();
-  curl_multi_wakeup(multi_);
+  curl_.multiWakeup(multi_);
   thread_.join();
-  for (auto& t : running_) curl_multi_remove_handle(multi_, t->handle());
+  for (auto& t : running_) curl_.multiRemoveHandle(multi_, t->handle());
   running_.clear();
   submitted_.clear();
-  curl_multi_cleanup(multi_);
-  curl_global_cleanup();
+  curl_.multiCleanup(multi_);
+  curl_.globalCleanup();
 }
 
 TransferWorker& transferWorker() {
-  static TransferWorker worker;
+  static TransferWorker worker(*curlLibrary());
   return worker;
 }
 
@@ -40,17 +40,17 @@ void TransferWorker::submit(std::unique_ptr<Transfer> transfer) {
     submitted_.push_back(std::move(transfer));
   }
   wake_.notify_one();
-  curl_multi_wakeup(multi_);
+  curl_.multiWakeup(multi_);
 }
 
 void TransferWorker::loop() {
   while (waitForWork()) {
     addSubmitted();
     int stillRunning = 0;
-    curl_multi_perform(multi_, &stillRunning);
+    curl_.multiPerform(multi_, &stillRunning);
     finishCompleted();
     dropAbandoned();
-    if (!running_.empty()) curl_multi_poll(multi_, nullptr, 0, kPollMs, nullptr);
+    if (!running_.empty()) curl_.multiPoll(multi_, nullptr, 0, kPollMs, nullptr);
   }
 }
 
@@ -69,7 +69,7 @@ void TransferWorker::addSubmitted() {
   }
   for (auto& t : fresh) {
     if (t->abandoned() || !t->prepare()) continue;
-    if (curl_multi_add_handle(multi_, t->handle()) != CURLM_OK) {
+    if (curl_.multiAddHandle(multi_, t->handle()) != CURLM_OK) {
       t->finish(CURLE_FAILED_INIT);
       continue;
     }
@@ -79,7 +79,7 @@ void TransferWorker::addSubmitted() {
 
 void TransferWorker::finishCompleted() {
   int left = 0;
-  while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+  while (CURLMsg* msg = curl_.multiInfoRead(multi_, &left)) {
     if (msg->msg == CURLMSG_DONE) remove(msg->easy_handle, msg->data.result);
   }
 }
@@ -96,7 +96,7 @@ void TransferWorker::remove(CURL* handle, CURLcode code) {
   auto it =
       std::find_if(running_.begin(), running_.end(), [&](const auto& t) { return t->handle() == handle; });
   if (it == running_.end()) return;
-  curl_multi_remove_handle(multi_, handle);
+  curl_.multiRemoveHandle(multi_, handle);
   if (!(*it)->abandoned()) (*it)->finish(code);
   running_.erase(it);
 }

@@ -15,7 +15,7 @@ namespace platform::network {
 // It sleeps while there is nothing to do and is joined when the process ends.
 class TransferWorker {
  public:
-  TransferWorker();
+  explicit TransferWorker(const CurlLibrary& curl);
   ~TransferWorker();
   TransferWorker(const TransferWorker&) = delete;
   TransferWorker& operator=(const TransferWorker&) = delete;
@@ -31,6 +31,7 @@ class TransferWorker {
   void dropAbandoned();
   void remove(CURL* handle, CURLcode code);
 
+  const CurlLibrary& curl_;
   CURLM* multi_ = nullptr;
   std::mutex mutex_;
   std::condition_variable wake_;
@@ -40,6 +41,7 @@ class TransferWorker {
   std::thread thread_;
 };
 
+// Only once curlLibrary() has opened the library.
 TransferWorker& transferWorker();
 
 }  // namespace platform::network
