@@ -15,10 +15,13 @@ SHARE = "{:.2f}% of a 60 Hz frame"
 TIMES = "{:.0f}x real time"
 MB = "{:.0f} MB"
 RATIO = "{:.2f}x a bare SDL window"
+MS = "{:.1f} ms"
 GOAL_TESTS = {"<": operator.lt, "<=": operator.le, ">=": operator.ge}
 # Not a counter: the CPU time of the benchmark's thread per iteration, as a share of a 60 Hz frame.
 # Where the pixels are put by other threads (a software GL), it tells the app's own part of a frame.
 CPU_SHARE = "cpu_share"
+# Not a counter either: the benchmark's label, shown as it stands (the GL renderer that drew, say).
+LABEL = "label"
 MS_PER = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 
 # The fields of a benchmark's entry in the report that are not its counters.
@@ -53,7 +56,10 @@ FIGURES = [
     Figure("draw_busy_scene", "BM_DrawBusyScene", "pct_of_60Hz_frame",
            "drawing, busiest frame", SHARE, "<", 25, "< 25%",
            (("BM_DrawEmptyFrame", "pct_of_60Hz_frame", "an empty frame", "{:.2f}%"),
-            ("BM_DrawBusyScene", CPU_SHARE, "CPU of the drawing thread", "{:.2f}%"))),
+            ("BM_DrawBusyScene", CPU_SHARE, "CPU of the drawing thread", "{:.2f}%"),
+            ("BM_DrawPictures", "pct_of_60Hz_frame", "its 60 pictures alone", "{:.2f}%"),
+            ("BM_DrawPicturesBareSdl", "pct_of_60Hz_frame", "the same by bare SDL", "{:.2f}%"),
+            ("BM_DrawBusyScene", LABEL, "drawn by", "{}"))),
     Figure("autoplay_run", "BM_AutoplayWholeStory", "story_time_per_wall_time",
            "headless autoplay speed, whole story", TIMES, ">=", 100, ">= 100x",
            (("BM_AutoplayWholeStory", "story_s", "story", "{:.0f} s"),)),
@@ -63,6 +69,11 @@ FIGURES = [
            "cold start to the first selector frame", RATIO, "<=", 1.2, "<= 1.2x",
            (("BM_ColdStart", "app_ms", "app", "{:.0f} ms"),
             ("BM_ColdStart", "bare_window_ms", "bare window", "{:.0f} ms"))),
+    Figure("read_along_gap", "BM_ReadAlongGap", "largest_gap_ms",
+           "read-along, largest gap of a word's highlight to its voice", MS, "<=", 16.7, "<= 16.7 ms",
+           (("BM_ReadAlongGap", "mean_gap_ms", "mean", "{:+.1f} ms"),
+            ("BM_ReadAlongGap", "words", "words", "{:.0f}"),
+            ("BM_ReadAlongGap", "dummy_pace", "dummy driver's pace", "{:.3f}"))),
 ]
 
 
@@ -85,6 +96,8 @@ def value(runs: dict, benchmark: str, counter: str):
         return f"{benchmark} did not run"
     if run.get("error_occurred"):
         return f"skipped: {run.get('error_message', 'no reason given')}"
+    if counter == LABEL:
+        return run.get("label") or f"{benchmark} has no label"
     if counter == CPU_SHARE:
         return run["cpu_time"] * MS_PER[run.get("time_unit", "ns")] / (1000 / 60) * 100
     if counter not in run:
@@ -103,7 +116,7 @@ def line(figure: Figure, runs) -> str:
     text += f" (goal {figure.goal_text}"
     for benchmark, counter, label, form in figure.beside:
         other = value(runs, benchmark, counter)
-        if not isinstance(other, str):
+        if counter == LABEL or not isinstance(other, str):
             text += f"; {label}: {form.format(other)}"
     return text + f") {verdict}"
 

@@ -99,8 +99,12 @@ void AudioTextSynchDecorator::placeLabel(const std::string& text, Timing timing)
   timings_.push_back(timing);
 }
 
+// The reading begins on the next turn of the loop, at the start of a frame: the frame that asks for
+// it is often busy loading the scene's sounds and pictures, and word timers counted from that
+// frame's start would light the first words before the voice, which only starts once the loading
+// is done.
 void AudioTextSynchDecorator::play() {
-  readStep(1);
+  platform::Runtime::current().post(platform::guard(this, [this] { readStep(1); }));
 }
 
 // Step k lights the words of segment k against the k-th sound, timed from the moment the sound

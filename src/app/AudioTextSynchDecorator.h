@@ -32,7 +32,7 @@ class AudioTextSynchDecorator : public platform::Group {
   void decorate();
   void decorate(AudioTextSynchOptions options);
 
-  // Reads from the first sound; each call starts a new reading.
+  // Reads from the first sound, from the next turn of the loop on; each call starts a new reading.
   void play();
   // The horizontal centre of the first open blank in the group's coordinates, 0 without one.
   double getBlankXPosition() const { return blankX_.value_or(0); }

@@ -11,16 +11,25 @@ namespace platform::sdl {
 namespace {
 // SDL_mixer's finished callback carries no user data; one backend is open at a time.
 MixerAudioBackend* openBackend = nullptr;
+constexpr int kRate = 44100;
+// Sample frames of one device buffer. A sound starts with the next buffer the mixer fills, so it
+// waits up to this long after play.
+constexpr int kBufferFrames = 1024;
 }  // namespace
 
 MixerAudioBackend::MixerAudioBackend(Runtime& runtime) : runtime_(runtime) {
   if (openBackend || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
   Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  if (Mix_OpenAudio(kRate, MIX_DEFAULT_FORMAT, 2, kBufferFrames) != 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
   Mix_AllocateChannels(Audio::kChannelCount);
+  int rate = kRate, outputs = 2;
+  Uint16 format = MIX_DEFAULT_FORMAT;
+  Mix_QuerySpec(&rate, &format, &outputs);
+  bytesPerMs_ = rate * outputs * (SDL_AUDIO_BITSIZE(format) / 8) / 1000.0;
+  bufferMs_ = kBufferFrames * 1000.0 / rate;
   openBackend = this;
   open_ = true;
   Mix_ChannelFinished(&MixerAudioBackend::onChannelFinished);
@@ -72,7 +81,15 @@ void MixerAudioBackend::play(int channel, std::uint64_t sound, int loops, std::u
     std::lock_guard lock(mutex_);
     playing_[static_cast<size_t>(channel)] = playId;
   }
+  {
+    std::lock_guard lock(mixedMutex_);
+    mixed_[static_cast<size_t>(channel)] = {.bufferMs = bufferMs_};
+  }
+  // The mixer drops a channel's effects when its play ends or is halted, and Audio plays only on
+  // free channels, so the count starts with the first buffer of this play.
+  Mix_RegisterEffect(channel - 1, &MixerAudioBackend::countMixed, nullptr, this);
   if (Mix_PlayChannel(channel - 1, it->second, loops) < 0) {
+    Mix_UnregisterEffect(channel - 1, &MixerAudioBackend::countMixed);
     std::lock_guard lock(mutex_);
     ended_.push_back({channel, playId});  // could not start: it is over at once
   }
@@ -95,6 +112,23 @@ void MixerAudioBackend::resume(int channel) {
 
 void MixerAudioBackend::setVolume(int channel, double volume) {
   Mix_Volume(channel - 1, static_cast<int>(std::lround(std::clamp(volume, 0.0, 1.0) * MIX_MAX_VOLUME)));
+}
+
+MixerAudioBackend::Mixed MixerAudioBackend::mixed(int channel) const {
+  if (channel < 1 || channel > Audio::kChannelCount) return {};
+  std::lock_guard lock(mixedMutex_);
+  return mixed_[static_cast<size_t>(channel)];
+}
+
+// Runs on the mixer's thread for each piece of the channel's play it mixes; the samples pass
+// unchanged.
+void MixerAudioBackend::countMixed(int mixerChannel, void*, int bytes, void* self) {
+  auto& backend = *static_cast<MixerAudioBackend*>(self);
+  std::lock_guard lock(backend.mixedMutex_);
+  Mixed& mixed = backend.mixed_[static_cast<size_t>(mixerChannel + 1)];
+  mixed.at = std::chrono::steady_clock::now();
+  if (mixed.ms == 0) mixed.startedAt = mixed.at;
+  mixed.ms += bytes / backend.bytesPerMs_;
 }
 
 // Runs on the mixer's thread: only note the end; a halt by stop() has cleared the play already.

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -32,8 +33,20 @@ class MixerAudioBackend : public AudioBackend, private Lifetime {
   void resume(int channel) override;
   void setVolume(int channel, double volume) override;
 
+  // How far the mixer has got into a channel's current or last play, loops included: the audio
+  // thread counts the channel's samples as it mixes them into the device's buffers. Until the first
+  // buffer with the play has been mixed, ms is 0 and the times mean nothing.
+  struct Mixed {
+    double ms = 0;        // handed to the device, up to the end of the last buffer
+    double bufferMs = 0;  // the length of one device buffer
+    std::chrono::steady_clock::time_point startedAt;  // when the first buffer was mixed
+    std::chrono::steady_clock::time_point at;         // when the last buffer was mixed
+  };
+  Mixed mixed(int channel) const;
+
  private:
   static void onChannelFinished(int mixerChannel);
+  static void countMixed(int mixerChannel, void* stream, int bytes, void* self);
   void deliverEnds();
 
   Runtime& runtime_;
@@ -45,6 +58,12 @@ class MixerAudioBackend : public AudioBackend, private Lifetime {
   std::mutex mutex_;
   std::array<std::uint64_t, Audio::kChannelCount + 1> playing_{};
   std::vector<std::pair<int, std::uint64_t>> ended_;
+  // Written by the mixer's effect on its thread, which holds the audio lock; the loop thread never
+  // calls into the mixer while holding this.
+  mutable std::mutex mixedMutex_;
+  std::array<Mixed, Audio::kChannelCount + 1> mixed_{};
+  double bytesPerMs_ = 0;
+  double bufferMs_ = 0;
 };
 
 }  // namespace platform::sdl

@@ -19,11 +19,13 @@ namespace {
 struct Mixer {
   HeadlessRuntime rt;
   bool ok = false;
+  sdl::MixerAudioBackend* backend = nullptr;
   Mixer() {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    auto backend = std::make_unique<sdl::MixerAudioBackend>(rt);
-    ok = backend->ok();
-    if (ok) installAudioBackend(std::move(backend));
+    auto mixer = std::make_unique<sdl::MixerAudioBackend>(rt);
+    ok = mixer->ok();
+    backend = mixer.get();
+    if (ok) installAudioBackend(std::move(mixer));
   }
 };
 
@@ -63,6 +65,27 @@ TEST(MixerAudio, LoopsPlayTheirCountAndVolumesStayWithTheChannel) {
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   EXPECT_GT(ms, 240);  // three plays of 100 ms, not two (the mixer works in chunks of about 23 ms)
   EXPECT_DOUBLE_EQ(audio().getVolume(channel), 0.25);
+}
+
+// What the mixer has handed to the device is counted from each play's own start, once for every
+// sample, so that a play's position can be told from it.
+TEST(MixerAudio, MixedAudioCountsEachPlayFromItsStart) {
+  Mixer m;
+  if (!m.ok) GTEST_SKIP() << "no SDL audio";
+  int ends = 0;
+  const auto countEnd = [&](const AudioCompletion&) { ++ends; };
+  const int first = audio().play(loadSilentSound("long.wav", 400), {.onComplete = countEnd});
+  ASSERT_TRUE(runFramesUntil(m.rt, [&] { return ends == 1; }));
+  const auto once = m.backend->mixed(first);
+  EXPECT_NEAR(once.ms, 400, 1);
+  EXPECT_LE(once.startedAt, once.at);
+
+  const int again = audio().play(loadSilentSound("short.wav", 150), {.onComplete = countEnd});
+  ASSERT_EQ(again, first);
+  ASSERT_TRUE(runFramesUntil(m.rt, [&] { return ends == 2; }));
+  const auto twice = m.backend->mixed(again);
+  EXPECT_NEAR(twice.ms, 150, 1);
+  EXPECT_GT(twice.startedAt, once.at);
 }
 
 }  // namespace
