@@ -15,7 +15,9 @@ namespace platform::testing {
 // that long on the virtual clock, a real mixer on the wall clock.
 inline std::vector<std::uint8_t> wavBytes(int ms) {
   const std::uint32_t frames = 8 * static_cast<std::uint32_t>(ms), dataBytes = frames * 2;
+  constexpr std::size_t kHeaderBytes = 44;
   std::vector<std::uint8_t> bytes;
+  bytes.reserve(kHeaderBytes + dataBytes);
   auto text = [&](const char* s) { bytes.insert(bytes.end(), s, s + 4); };
   auto u32 = [&](std::uint32_t v) {
     for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
