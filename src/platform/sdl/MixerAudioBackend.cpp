@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 
 namespace platform::sdl {
@@ -33,8 +34,10 @@ MixerAudioBackend::MixerAudioBackend(Runtime& runtime) : runtime_(runtime) {
   openBackend = this;
   open_ = true;
   Mix_ChannelFinished(&MixerAudioBackend::onChannelFinished);
-  frameListener_ =
-      runtime_.addEnterFrameListener(guard(this, [this](const EnterFrameEvent&) { deliverEnds(); }));
+  frameListener_ = runtime_.addEnterFrameListener(guard(this, [this](const EnterFrameEvent&) {
+    startWaiting();
+    deliverEnds();
+  }));
 }
 
 MixerAudioBackend::~MixerAudioBackend() {
@@ -42,6 +45,7 @@ MixerAudioBackend::~MixerAudioBackend() {
   runtime_.removeEnterFrameListener(frameListener_);
   Mix_ChannelFinished(nullptr);
   Mix_HaltChannel(-1);
+  decoder_.clear();
   for (auto& [id, chunk] : chunks_) Mix_FreeChunk(chunk);
   Mix_CloseAudio();
   Mix_Quit();
@@ -54,6 +58,16 @@ bool MixerAudioBackend::load(std::uint64_t sound, const SoundSource& source, std
     whyNot = "no audio device";
     return false;
   }
+  if (source.stream) {
+    SDL_RWops* file = SDL_RWFromFile(source.path.c_str(), "rb");
+    if (!file) {
+      whyNot = SDL_GetError();
+      return false;
+    }
+    SDL_RWclose(file);
+    decoder_.start(sound, source.path);
+    return true;
+  }
   Mix_Chunk* chunk = Mix_LoadWAV(source.path.c_str());
   if (!chunk) {
     whyNot = Mix_GetError();
@@ -63,7 +77,29 @@ bool MixerAudioBackend::load(std::uint64_t sound, const SoundSource& source, std
   return true;
 }
 
+// The sound's chunk, taken from the decoder once it is done; nullptr while it decodes, and for a
+// sound that cannot be played.
+Mix_Chunk* MixerAudioBackend::chunkOf(std::uint64_t sound) {
+  if (const auto it = chunks_.find(sound); it != chunks_.end()) return it->second;
+  if (!decoder_.has(sound) || decoder_.isDecoding(sound)) return nullptr;
+  std::string whyNot;
+  Mix_Chunk* chunk = decoder_.take(sound, whyNot);
+  if (!chunk) {
+    logLine("audio: cannot decode " + whyNot);
+    return nullptr;
+  }
+  return chunks_[sound] = chunk;
+}
+
 void MixerAudioBackend::unload(std::uint64_t sound) {
+  for (int c = 1; c <= Audio::kChannelCount; ++c) {
+    const auto& waiting = waiting_[static_cast<size_t>(c)];
+    if (waiting && waiting->sound == sound) stop(c);
+  }
+  if (decoder_.has(sound)) {
+    std::string whyNot;
+    if (Mix_Chunk* chunk = decoder_.take(sound, whyNot)) chunks_[sound] = chunk;
+  }
   auto it = chunks_.find(sound);
   if (it == chunks_.end()) return;
   // A chunk still on a channel must not be freed under the mixer.
@@ -75,11 +111,34 @@ void MixerAudioBackend::unload(std::uint64_t sound) {
 }
 
 void MixerAudioBackend::play(int channel, std::uint64_t sound, int loops, std::uint64_t playId) {
-  auto it = chunks_.find(sound);
-  if (it == chunks_.end()) return;
   {
     std::lock_guard lock(mutex_);
     playing_[static_cast<size_t>(channel)] = playId;
+  }
+  if (decoder_.isDecoding(sound))
+    waiting_[static_cast<size_t>(channel)] = Waiting{sound, loops, playId};
+  else
+    start(channel, sound, loops, playId);
+}
+
+// Plays asked for while their stream decoded start on the first frame after it is ready.
+void MixerAudioBackend::startWaiting() {
+  for (int c = 1; c <= Audio::kChannelCount; ++c) {
+    auto& waiting = waiting_[static_cast<size_t>(c)];
+    if (!waiting || decoder_.isDecoding(waiting->sound)) continue;
+    const Waiting w = *waiting;
+    waiting.reset();
+    start(c, w.sound, w.loops, w.playId);
+    if (w.paused) Mix_Pause(c - 1);
+  }
+}
+
+void MixerAudioBackend::start(int channel, std::uint64_t sound, int loops, std::uint64_t playId) {
+  Mix_Chunk* chunk = chunkOf(sound);
+  if (!chunk) {
+    std::lock_guard lock(mutex_);
+    ended_.push_back({channel, playId});  // nothing to play: it is over at once
+    return;
   }
   {
     std::lock_guard lock(mixedMutex_);
@@ -88,7 +147,7 @@ void MixerAudioBackend::play(int channel, std::uint64_t sound, int loops, std::u
   // The mixer drops a channel's effects when its play ends or is halted, and Audio plays only on
   // free channels, so the count starts with the first buffer of this play.
   Mix_RegisterEffect(channel - 1, &MixerAudioBackend::countMixed, nullptr, this);
-  if (Mix_PlayChannel(channel - 1, it->second, loops) < 0) {
+  if (Mix_PlayChannel(channel - 1, chunk, loops) < 0) {
     Mix_UnregisterEffect(channel - 1, &MixerAudioBackend::countMixed);
     std::lock_guard lock(mutex_);
     ended_.push_back({channel, playId});  // could not start: it is over at once
@@ -96,6 +155,7 @@ void MixerAudioBackend::play(int channel, std::uint64_t sound, int loops, std::u
 }
 
 void MixerAudioBackend::stop(int channel) {
+  waiting_[static_cast<size_t>(channel)].reset();
   {
     std::lock_guard lock(mutex_);
     playing_[static_cast<size_t>(channel)] = 0;
@@ -104,10 +164,16 @@ void MixerAudioBackend::stop(int channel) {
 }
 
 void MixerAudioBackend::pause(int channel) {
-  Mix_Pause(channel - 1);
+  if (auto& waiting = waiting_[static_cast<size_t>(channel)])
+    waiting->paused = true;
+  else
+    Mix_Pause(channel - 1);
 }
 void MixerAudioBackend::resume(int channel) {
-  Mix_Resume(channel - 1);
+  if (auto& waiting = waiting_[static_cast<size_t>(channel)])
+    waiting->paused = false;
+  else
+    Mix_Resume(channel - 1);
 }
 
 void MixerAudioBackend::setVolume(int channel, double volume) {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -10,14 +11,17 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/core/Lifetime.h"
+#include "platform/sdl/ChunkDecoder.h"
 
 struct Mix_Chunk;
 
 namespace platform::sdl {
 
 // Sound through SDL2_mixer: one mixer channel per audio channel, streams decoded whole so that
-// music follows the same channel rules as effects. The mixer reports ends on its own thread; they
-// are queued and handed to the loop each frame.
+// music follows the same channel rules as effects. A stream decodes on a thread of its own: loading
+// it only checks that its file opens, and a play asked for while it decodes starts on the first
+// frame after it is ready (one that cannot be decoded then ends at once, with a log line). The mixer reports
+// ends on its own thread; they are queued and handed to the loop each frame.
 class MixerAudioBackend : public AudioBackend, private Lifetime {
  public:
   // Opens the audio device; `ok()` says whether it worked (SDL's dummy and disk drivers count).
@@ -47,12 +51,25 @@ class MixerAudioBackend : public AudioBackend, private Lifetime {
  private:
   static void onChannelFinished(int mixerChannel);
   static void countMixed(int mixerChannel, void* stream, int bytes, void* self);
+  Mix_Chunk* chunkOf(std::uint64_t sound);
+  void start(int channel, std::uint64_t sound, int loops, std::uint64_t playId);
+  void startWaiting();
   void deliverEnds();
+
+  // A play asked for while its stream was still decoding.
+  struct Waiting {
+    std::uint64_t sound = 0;
+    int loops = 0;
+    std::uint64_t playId = 0;
+    bool paused = false;
+  };
 
   Runtime& runtime_;
   bool open_ = false;
   int frameListener_ = 0;
   std::unordered_map<std::uint64_t, Mix_Chunk*> chunks_;
+  ChunkDecoder decoder_;
+  std::array<std::optional<Waiting>, Audio::kChannelCount + 1> waiting_{};
   // Written on the loop thread, read by the mixer's callback: which play each channel runs, and
   // whether the loop itself halted it (a halt is no natural end).
   std::mutex mutex_;

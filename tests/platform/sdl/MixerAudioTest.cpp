@@ -6,6 +6,7 @@
 #include "platform/async/RealTimePump.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/WavFixture.h"
+#include "platform/core/Log.h"
 #include "platform/headless/HeadlessRuntime.h"
 #include "platform/sdl/MixerAudioBackend.h"
 #include "platform/system/FileSystem.h"
@@ -13,6 +14,7 @@
 using namespace platform;
 using platform::testing::loadSilentSound;
 using platform::testing::runFramesUntil;
+using platform::testing::wavBytes;
 
 namespace {
 
@@ -86,6 +88,45 @@ TEST(MixerAudio, MixedAudioCountsEachPlayFromItsStart) {
   const auto twice = m.backend->mixed(again);
   EXPECT_NEAR(twice.ms, 150, 1);
   EXPECT_GT(twice.startedAt, once.at);
+}
+
+// A stream decodes away from the loop: a play asked for at once starts once it is ready, one stopped
+// meanwhile never sounds, and a file that opens but cannot be decoded ends its play at once with
+// the reason logged.
+TEST(MixerAudio, StreamsPlayOnceDecodedAndABrokenOneEndsAtOnce) {
+  Mixer m;
+  if (!m.ok) GTEST_SKIP() << "no SDL audio";
+  LogCapture log;
+  const auto stream = [](const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    EXPECT_TRUE(
+        files::writeBytes(*Runtime::current().files().pathForFile(name, Directory::temporary), bytes));
+    return audio().loadStream(name, Directory::temporary);
+  };
+  std::vector<AudioCompletion> seen;
+  auto record = [&](const AudioCompletion& e) { seen.push_back(e); };
+  const auto start = std::chrono::steady_clock::now();
+  const int music = audio().play(stream("music.wav", wavBytes(200)), {.onComplete = record});
+  const int stopped = audio().play(stream("long.wav", wavBytes(20000)), {.onComplete = record});
+  ASSERT_GT(music, 0);
+  ASSERT_GT(stopped, 0);
+  EXPECT_TRUE(audio().isChannelPlaying(music));
+  audio().stop(stopped);
+  ASSERT_TRUE(runFramesUntil(m.rt, [&] { return seen.size() == 2; }));
+  EXPECT_EQ(seen[0].channel, stopped);
+  EXPECT_FALSE(seen[0].completed);
+  EXPECT_EQ(seen[1].channel, music);
+  EXPECT_TRUE(seen[1].completed);
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_GE(ms, 190);
+
+  const std::vector<std::uint8_t> notSound{'I', 'D', '3', 0,   0,   0,   'n', 'o', 't',
+                                           ' ', 'a', ' ', 's', 'o', 'u', 'n', 'd'};
+  const int broken = audio().play(stream("broken.mp3", notSound), {.onComplete = record});
+  ASSERT_GT(broken, 0);
+  ASSERT_TRUE(runFramesUntil(m.rt, [&] { return seen.size() == 3; }));
+  EXPECT_EQ(seen[2].channel, broken);
+  EXPECT_TRUE(log.contains("audio: cannot decode"));
 }
 
 }  // namespace
