@@ -7,7 +7,7 @@
 #include <string>
 
 #include "lib/audio_file.h"
-#include "lib/speech_synth.h"
+#include "lib/espeak_synth.h"
 #include "lib/tool_error.h"
 
 using namespace morglet::voice;
@@ -21,7 +21,7 @@ struct Request {
   std::string text;
   std::string out;
   double tail = 0.05;
-  VoiceSettings voice = storyVoice();
+  VoiceSettings voice = letterVoice();
 };
 
 Request parse(int argc, char** argv) {
@@ -50,7 +50,7 @@ Request parse(int argc, char** argv) {
 int main(int argc, char** argv) {
   try {
     const Request request = parse(argc, argv);
-    SpeechSynth synth(request.voice);
+    EspeakSynth synth(request.voice);
     Pcm pcm = synth.speak(request.text).pcm;
     trimLeadingSilence(pcm, kSilenceThreshold);
     trimTrailingSilence(pcm, kSilenceThreshold);

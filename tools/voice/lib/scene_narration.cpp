@@ -1,5 +1,8 @@
 #include "scene_narration.h"
 
+#include <algorithm>
+
+#include "readings.h"
 #include "spoken_text.h"
 
 namespace morglet::voice {
@@ -10,21 +13,11 @@ constexpr double kCutFadeSeconds = 0.005;
 constexpr double kClosingRestSeconds = 0.15;
 constexpr int kSilenceThreshold = 150;
 
-// The chosen choice per segment (ignored for plain runs).
-using Reading = std::vector<size_t>;
-
 struct SpokenScene {
   Utterance utterance;
   std::vector<size_t> starts;       // per word
   std::vector<size_t> firstWordOf;  // per segment
 };
-
-std::vector<std::string> printedWords(const Segment& segment, size_t choice) {
-  if (segment.isBlank) return segment.choices[choice].print;
-  std::vector<std::string> words;
-  for (const auto& w : segment.words) words.push_back(w.text);
-  return words;
-}
 
 SpokenScene speakReading(SpeechSynth& synth, const Scene& scene, const Reading& reading) {
   std::vector<std::string> words;
@@ -46,11 +39,11 @@ NarrationPiece cutSegment(const SpokenScene& spoken, size_t segment, std::string
   const size_t begin = spoken.starts[firstWord];
   const size_t end = last ? spoken.utterance.pcm.samples.size() : spoken.starts[endWord];
 
+  // A piece starts at its first word and ends where its last word falls silent, so pieces played back
+  // to back leave no pause between them; only the closing piece keeps a short rest.
   NarrationPiece piece{std::move(audio), slice(spoken.utterance.pcm, begin, end), {}};
-  if (last) {
-    trimTrailingSilence(piece.pcm, kSilenceThreshold);
-    appendSilence(piece.pcm, kClosingRestSeconds);
-  }
+  trimTrailingSilence(piece.pcm, kSilenceThreshold);
+  if (last) appendSilence(piece.pcm, kClosingRestSeconds);
   fadeEdges(piece.pcm, kCutFadeSeconds);
   for (size_t w = firstWord; w < endWord; ++w)
     piece.starts.push_back(double(spoken.starts[w] - begin) / piece.pcm.rate);
@@ -60,21 +53,18 @@ NarrationPiece cutSegment(const SpokenScene& spoken, size_t segment, std::string
 }  // namespace
 
 std::vector<NarrationPiece> narrateScene(SpeechSynth& synth, const Scene& scene) {
+  const std::vector<Reading> readings = sceneReadings(scene);
+  const SpokenScene first = speakReading(synth, scene, readings[0]);
   std::vector<NarrationPiece> pieces;
-  const Reading firstChoices(scene.segments.size(), 0);
-  const SpokenScene plain = speakReading(synth, scene, firstChoices);
-  for (size_t s = 0; s < scene.segments.size(); ++s) {
-    const Segment& segment = scene.segments[s];
-    if (!segment.isBlank) {
-      pieces.push_back(cutSegment(plain, s, segment.audio));
-      continue;
-    }
-    for (size_t c = 0; c < segment.choices.size(); ++c) {
-      Reading reading = firstChoices;
-      reading[s] = c;
-      const SpokenScene spoken = c == 0 ? plain : speakReading(synth, scene, reading);
-      pieces.push_back(cutSegment(spoken, s, segment.choices[c].audio));
-    }
+  for (size_t s = 0; s < scene.segments.size(); ++s)
+    pieces.push_back(cutSegment(first, s, segmentAudio(scene.segments[s], 0)));
+  // Each further reading differs from the first in one blank, and gives the sound of that choice.
+  for (size_t r = 1; r < readings.size(); ++r) {
+    const size_t s =
+        size_t(std::find_if(readings[r].begin(), readings[r].end(), [](size_t c) { return c > 0; }) -
+               readings[r].begin());
+    const SpokenScene spoken = speakReading(synth, scene, readings[r]);
+    pieces.push_back(cutSegment(spoken, s, segmentAudio(scene.segments[s], readings[r][s])));
   }
   return pieces;
 }

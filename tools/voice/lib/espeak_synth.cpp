@@ -1,4 +1,4 @@
-#include "speech_synth.h"
+#include "espeak_synth.h"
 
 #include <espeak-ng/speak_lib.h>
 
@@ -32,11 +32,11 @@ void setParameter(espeak_PARAMETER parameter, int value) {
 
 }  // namespace
 
-VoiceSettings storyVoice() {
+VoiceSettings letterVoice() {
   return {"gmw/en+f3", 135, 58, 70};
 }
 
-SpeechSynth::SpeechSynth(const VoiceSettings& settings) {
+EspeakSynth::EspeakSynth(const VoiceSettings& settings) {
   rate_ = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, 0);
   if (rate_ <= 0) throw ToolError("espeak-ng failed to start");
   espeak_SetSynthCallback(collect);
@@ -47,11 +47,11 @@ SpeechSynth::SpeechSynth(const VoiceSettings& settings) {
   setParameter(espeakRANGE, settings.range);
 }
 
-SpeechSynth::~SpeechSynth() {
+EspeakSynth::~EspeakSynth() {
   espeak_Terminate();
 }
 
-Utterance SpeechSynth::speak(const std::string& text) {
+Utterance EspeakSynth::speak(const std::string& text) {
   Utterance out;
   out.pcm.rate = rate_;
   const unsigned flags = espeakCHARS_UTF8 | espeakPHONEMES;
