@@ -1,0 +1,69 @@
+// How well an independent ear (pocketsphinx) hears the story's narration, for the Festival voice the
+// story ships with and for the espeak voice it had before: the word error rate over every reading of
+// every scene, and the share of heard words that start within 100 ms of their word timing.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace {
+
+const std::string kVoiceTools = MORGLET_VOICE_TOOLS_DIR;
+const std::string kScript = MORGLET_STORY_SCRIPT;
+const char* const kScenes[] = {"scene1", "scene2", "scene3"};
+
+std::string quoted(const std::string& s) {
+  return "'" + s + "'";
+}
+
+std::string printedBy(const std::string& command) {
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    std::array<char, 4096> buffer{};
+    while (fgets(buffer.data(), int(buffer.size()), p)) out += buffer.data();
+    pclose(p);
+  }
+  return out;
+}
+
+// Narrates the story with the engine into folder (unless the build already did) and listens to it.
+nlohmann::json heard(const std::string& speech, const std::string& engine, bool narrate) {
+  std::string timings;
+  for (const char* scene : kScenes) {
+    const std::string file = speech + "/" + scene + ".timings.json";
+    if (narrate)
+      printedBy(kVoiceTools + "/morglet_narrate " + quoted(kScript) + " " + scene + " " +
+                quoted(speech + "/narration") + " " + quoted(file) + " --engine " + engine);
+    timings += " " + quoted(file);
+  }
+  const std::string report = printedBy(kVoiceTools + "/morglet_hear " + quoted(kScript) + " " +
+                                       quoted(speech + "/narration") + timings);
+  return nlohmann::json::parse(report, nullptr, false);
+}
+
+void BM_NarrationHeard(benchmark::State& state) {
+  const auto espeakFolder = std::filesystem::temp_directory_path() / "morglet-bench-espeak";
+  nlohmann::json festival, espeak;
+  for (auto _ : state) {
+    festival = heard(kVoiceTools + "/speech", "festival", false);
+    espeak = heard(espeakFolder.string(), "espeak", true);
+  }
+  std::filesystem::remove_all(espeakFolder);
+  if (!festival.is_object() || !espeak.is_object()) {
+    state.SkipWithError("the recogniser gave no report");
+    return;
+  }
+  state.counters["festival_wer"] = festival["wordErrorRate"].get<double>();
+  state.counters["festival_timing_share"] = festival["timingShare"].get<double>();
+  state.counters["espeak_wer"] = espeak["wordErrorRate"].get<double>();
+  state.counters["espeak_timing_share"] = espeak["timingShare"].get<double>();
+  state.counters["words"] = festival["words"].get<double>();
+}
+BENCHMARK(BM_NarrationHeard)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
