@@ -1,6 +1,8 @@
 // How well an independent ear (pocketsphinx) hears the story's narration, for the Festival voice the
 // story ships with and for the espeak voice it had before: the word error rate over every reading of
-// every scene, and the share of heard words that start within 100 ms of their word timing.
+// every scene, and the share of heard words that start within 100 ms of their word timing; and how
+// many of the 26 letter names each voice says so that the recogniser, told to expect one letter, hears
+// the right one.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -13,6 +15,7 @@ namespace {
 
 const std::string kVoiceTools = MORGLET_VOICE_TOOLS_DIR;
 const std::string kScript = MORGLET_STORY_SCRIPT;
+const std::string kLetterSounds = MORGLET_RESOURCES_DIR "/zadozudavu/audio";
 const char* const kScenes[] = {"scene1", "scene2", "scene3"};
 
 std::string quoted(const std::string& s) {
@@ -44,6 +47,20 @@ nlohmann::json heard(const std::string& speech, const std::string& engine, bool 
   return nlohmann::json::parse(report, nullptr, false);
 }
 
+double lettersHeardRight(const std::string& folder) {
+  const auto report = nlohmann::json::parse(
+      printedBy(kVoiceTools + "/morglet_hear --letters " + quoted(folder)), nullptr, false);
+  return report.is_object() ? report["heardRight"].get<double>() : -1;
+}
+
+// The letter names as the story's Festival voice says them, into folder.
+void sayLettersWithFestival(const std::string& folder) {
+  std::filesystem::create_directories(folder);
+  for (char letter = 'a'; letter <= 'z'; ++letter)
+    printedBy(kVoiceTools + "/morglet_say " + letter + " " + quoted(folder + "/letter_" + letter + ".wav") +
+              " --engine festival");
+}
+
 void BM_NarrationHeard(benchmark::State& state) {
   const auto espeakFolder = std::filesystem::temp_directory_path() / "morglet-bench-espeak";
   nlohmann::json festival, espeak;
@@ -51,6 +68,10 @@ void BM_NarrationHeard(benchmark::State& state) {
     festival = heard(kVoiceTools + "/speech", "festival", false);
     espeak = heard(espeakFolder.string(), "espeak", true);
   }
+  const auto festivalLetters = espeakFolder / "festival-letters";
+  sayLettersWithFestival(festivalLetters.string());
+  state.counters["espeak_letters_right"] = lettersHeardRight(kLetterSounds);
+  state.counters["festival_letters_right"] = lettersHeardRight(festivalLetters.string());
   std::filesystem::remove_all(espeakFolder);
   if (!festival.is_object() || !espeak.is_object()) {
     state.SkipWithError("the recogniser gave no report");

@@ -4,7 +4,10 @@
 //   morglet_hear SCRIPT WAV_ROOT TIMINGS_JSON... [--max-wer W] [--min-share S] [--verbose]
 // Prints one JSON line of totals; exits 1 when the word error rate is above W or fewer than S of the
 // matched words start within 100 ms of their heard start.
+//   morglet_hear --letters FOLDER
+// Listens to FOLDER/letter_a.mp3 to letter_z.mp3 (or .wav) and prints how many names it heard right.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -81,10 +84,28 @@ Agreement hearReading(const Options& o, const Scene& scene, const Reading& readi
   return compare(words, wordStarts, heard, kTimingBound);
 }
 
+int hearLetters(const std::string& folder) {
+  int right = 0;
+  std::string wrong;
+  for (char letter = 'a'; letter <= 'z'; ++letter) {
+    const std::string stem = folder + "/letter_" + letter;
+    const Pcm pcm = readAudio(std::filesystem::exists(stem + ".mp3") ? stem + ".mp3" : stem + ".wav");
+    const std::string heard = recogniseLetter(pcm);
+    if (heard == std::string(1, letter))
+      ++right;
+    else
+      wrong += std::string(1, letter) + ":" + heard + " ";
+  }
+  std::printf("%s\n",
+              nlohmann::json{{"letters", 26}, {"heardRight", right}, {"wrong", wrong}}.dump().c_str());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   try {
+    if (argc == 3 && std::string(argv[1]) == "--letters") return hearLetters(argv[2]);
     const Options o = parse(argc, argv);
     const StoryScript script = loadStoryScript(o.script);
     const auto starts = loadStarts(o.timingFiles);

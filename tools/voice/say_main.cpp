@@ -1,13 +1,16 @@
 // Speaks one short text (plain words, or phonemes in [[...]]) into a WAV trimmed to the voice, with an
 // optional rest after it.
-//   morglet_say TEXT OUT_WAV [--tail SECONDS] [--pitch 0-100] [--rate WPM] [--voice NAME]
-// Letters and phonics use the story voice as it is; the options exist for sound effects made of voices.
+//   morglet_say TEXT OUT_WAV [--tail SECONDS] [--pitch 0-100] [--rate WPM] [--voice NAME] [--engine E]
+// Letters and phonics use the letter voice as it is; the options exist for sound effects made of voices.
+// --engine festival says plain text in the story's voice instead (to compare the letters of both).
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "lib/audio_file.h"
 #include "lib/espeak_synth.h"
+#include "lib/festival_synth.h"
 #include "lib/tool_error.h"
 
 using namespace morglet::voice;
@@ -22,6 +25,7 @@ struct Request {
   std::string out;
   double tail = 0.05;
   VoiceSettings voice = letterVoice();
+  bool festival = false;
 };
 
 Request parse(int argc, char** argv) {
@@ -39,6 +43,8 @@ Request parse(int argc, char** argv) {
       r.voice.rate = std::atoi(value);
     else if (option == "--voice")
       r.voice.voice = value;
+    else if (option == "--engine" && (std::string(value) == "festival" || std::string(value) == "espeak"))
+      r.festival = std::string(value) == "festival";
     else
       throw ToolError("unknown option " + option);
   }
@@ -50,8 +56,10 @@ Request parse(int argc, char** argv) {
 int main(int argc, char** argv) {
   try {
     const Request request = parse(argc, argv);
-    EspeakSynth synth(request.voice);
-    Pcm pcm = synth.speak(request.text).pcm;
+    const std::unique_ptr<SpeechSynth> synth =
+        request.festival ? std::unique_ptr<SpeechSynth>(std::make_unique<FestivalSynth>())
+                         : std::make_unique<EspeakSynth>(request.voice);
+    Pcm pcm = synth->speak(request.text).pcm;
     trimLeadingSilence(pcm, kSilenceThreshold);
     trimTrailingSilence(pcm, kSilenceThreshold);
     if (pcm.samples.empty()) throw ToolError("\"" + request.text + "\" gave no sound");

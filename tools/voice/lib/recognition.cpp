@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <fstream>
 #include <sstream>
 
 #include "audio_file.h"
@@ -37,16 +38,34 @@ std::vector<HeardWord> parseTimes(const std::string& printed) {
   return heard;
 }
 
-}  // namespace
-
-std::vector<HeardWord> recognise(const Pcm& pcm) {
-  TempFolder work;
+// Runs the recogniser over the sound at its own rate, with the extra options given.
+std::string recogniserOutput(const Pcm& pcm, const TempFolder& work, std::vector<std::string> options) {
   const std::string source = work.path() + "/heard.wav";
   const std::string resampled = work.path() + "/heard16k.wav";
   writeWav(source, pcm);
   runProgram({"sox", "-R", source, "-r", std::to_string(kRecogniserRate), resampled});
-  return parseTimes(
-      runProgram({"pocketsphinx_continuous", "-infile", resampled, "-time", "yes", "-logfn", "/dev/null"}));
+  std::vector<std::string> argv{"pocketsphinx_continuous", "-infile", resampled, "-logfn", "/dev/null"};
+  argv.insert(argv.end(), options.begin(), options.end());
+  return runProgram(argv);
+}
+
+}  // namespace
+
+std::vector<HeardWord> recognise(const Pcm& pcm) {
+  TempFolder work;
+  return parseTimes(recogniserOutput(pcm, work, {"-time", "yes"}));
+}
+
+std::string recogniseLetter(const Pcm& pcm) {
+  TempFolder work;
+  const std::string grammar = work.path() + "/letters.gram";
+  std::ofstream(grammar)
+      << "#JSGF V1.0;\ngrammar letters;\npublic <letter> = a | b | c | d | e | f | g | h | i | j | k | "
+         "l | m | n | o | p | q | r | s | t | u | v | w | x | y | z;\n";
+  std::istringstream heard(recogniserOutput(pcm, work, {"-jsgf", grammar}));
+  std::string letter;
+  heard >> letter;
+  return letter;
 }
 
 std::string normalisedWord(const std::string& printed) {

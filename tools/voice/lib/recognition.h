@@ -15,6 +15,8 @@ struct HeardWord {
 // What pocketsphinx, with its general American English model, hears in the sound: an ear that knows
 // nothing of the story, so that a voice that mumbles or timings that drift show.
 std::vector<HeardWord> recognise(const Pcm& pcm);
+// The one letter name (of a to z) the recogniser hears best in the sound, or "" for none.
+std::string recogniseLetter(const Pcm& pcm);
 
 // Lower case, letters and apostrophes only, as the recogniser writes its words.
 std::string normalisedWord(const std::string& printed);
