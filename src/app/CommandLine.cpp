@@ -75,6 +75,10 @@ std::variant<CommandLine, std::string> parseCommandLine(int argc, const char* co
       line.debug = true;
     } else if (arg == "--help" || arg == "-h") {
       line.help = true;
+    } else if (arg == "--version") {
+      line.version = true;
+    } else if (arg == "--fullscreen") {
+      line.fullscreen = true;
     } else if (arg == "--data-dir" || arg == "--resources") {
       if (value.empty()) return std::string(arg) + " needs a folder";
       (arg == "--data-dir" ? line.dataDir : line.resources) = std::string(value);
@@ -100,7 +104,7 @@ std::variant<CommandLine, std::string> parseCommandLine(int argc, const char* co
 std::string usageText() {
   return "usage: morglet-dazer [--headless] [--window WxH] [--screenshots DIR] [--data-dir DIR]\n"
          "                     [--resources DIR] [--seed N] [--run-for MS] [--autoplay] [--locale ll_CC]\n"
-         "                     [--debug] [--help]\n"
+         "                     [--fullscreen] [--debug] [--version] [--help]\n"
          "  --headless       run on the virtual clock without a window\n"
          "  --window WxH     the window's size in pixels (default 960x640; also the screen of a headless "
          "run)\n"
@@ -108,14 +112,17 @@ std::string usageText() {
          "  --data-dir DIR   keep the documents, caches and temporary folders under DIR\n"
          "                   (default: $XDG_DATA_HOME/morglet-dazer or ~/.local/share/morglet-dazer)\n"
          "  --resources DIR  read the resource tree from DIR (default: the one this build made)\n"
-         "  --seed N         seed the random source, for a repeatable run\n"
+         "  --seed N         seed the random source, for a repeatable run (default: from the clock;\n"
+         "                   --debug prints the seed)\n"
          "  --run-for MS     stop after MS milliseconds: virtual time headless (default: 3000; with\n"
          "                   --autoplay, until the story ends), wall time in a window (default: until the\n"
          "                   window is closed)\n"
          "  --autoplay       play the built-in story by itself, a line per step, and end at \"The End\"\n"
          "                   (exit status 1 when it gets stuck); --seed picks its words\n"
          "  --locale ll_CC   the device's language and country, such as fr_FR or en_GB\n"
+         "  --fullscreen     fill the screen with the window (F11 switches, Escape leaves it)\n"
          "  --debug          print debug lines\n"
+         "  --version        print the app's version\n"
          "  --help           print this text\n";
 }
 

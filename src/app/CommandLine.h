@@ -19,6 +19,8 @@ struct CommandLine {
   int windowWidth = 960, windowHeight = 640;  // the window, or the screen of a headless run
   bool debug = false;
   bool help = false;
+  bool version = false;
+  bool fullscreen = false;  // the window fills the screen (F11 switches)
   bool autoplay = false;              // play the built-in story by itself to its end
   std::optional<std::string> locale;  // the device's locale, "ll_CC"
 };

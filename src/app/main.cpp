@@ -4,6 +4,7 @@
 #include <ctime>
 #include <limits>
 #include <memory>
+#include <random>
 #include <string>
 #include <variant>
 
@@ -12,6 +13,7 @@
 #include "app/Screenshots.h"
 #include "app/Startup.h"
 #include "platform/audio/Audio.h"
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/headless/HeadlessRuntime.h"
 #include "platform/native/Native.h"
@@ -21,7 +23,11 @@
 #include "platform/sdl/WindowNativeBackend.h"
 #include "platform/services/SystemServices.h"
 #include "platform/system/FileSystem.h"
+#include "platform/system/HostDevice.h"
 
+#ifndef MORGLET_VERSION
+#error "MORGLET_VERSION is the project's version"
+#endif
 #ifndef MORGLET_DEFAULT_RESOURCES
 #error "MORGLET_DEFAULT_RESOURCES names the resource tree of the build"
 #endif
@@ -34,10 +40,20 @@ std::string resourcesOf(const app::CommandLine& line) {
   return line.resources.value_or(MORGLET_DEFAULT_RESOURCES);
 }
 
-// The runtime both kinds of run share: folders, seed and screen.
+// Every launch lays the story out anew unless a seed is given; --debug prints the seed so that a run
+// can be repeated.
+void seedOf(const app::CommandLine& line) {
+  const std::uint64_t seed =
+      line.seed.value_or(std::random_device{}() ^ static_cast<std::uint64_t>(std::time(nullptr)));
+  platform::seedRandom(seed);
+  if (line.debug) platform::logLine("DEBUG: random seed " + std::to_string(seed));
+}
+
+// The runtime both kinds of run share: folders, seed, screen and what this computer is.
 void prepare(platform::HeadlessRuntime& runtime, const app::CommandLine& line) {
   runtime.files().setRoot(platform::Directory::resource, resourcesOf(line));
-  if (line.seed) platform::seedRandom(*line.seed);
+  seedOf(line);
+  platform::describeHost(runtime.device());
   runtime.setScreenSize(line.windowWidth, line.windowHeight);
   if (line.locale) app::applyLocale(*line.locale, runtime.device());
 }
@@ -88,8 +104,12 @@ int runWindowed(const app::CommandLine& line) {
   prepare(runtime, line);
   runtime.setUnixTimeNow(static_cast<double>(std::time(nullptr)));
   std::string error;
-  auto window = platform::sdl::SdlWindow::open(
-      runtime, {.width = line.windowWidth, .height = line.windowHeight}, error);
+  auto window = platform::sdl::SdlWindow::open(runtime,
+                                               {.width = line.windowWidth,
+                                                .height = line.windowHeight,
+                                                .fullscreen = line.fullscreen,
+                                                .iconPath = resourcesOf(line) + "/morglet-dazer.png"},
+                                               error);
   if (!window) {
     std::fprintf(stderr, "morglet-dazer: cannot open a window (%s); try --headless\n", error.c_str());
     return 1;
@@ -98,7 +118,8 @@ int runWindowed(const app::CommandLine& line) {
   if (mixer->ok())
     platform::installAudioBackend(std::move(mixer));
   else
-    std::fputs("morglet-dazer: no audio device; playing without sound\n", stderr);
+    std::fprintf(stderr, "morglet-dazer: no sound card (%s); playing without sound\n",
+                 mixer->error().c_str());
   platform::installSystemBackend(std::make_unique<platform::sdl::DesktopSystemBackend>());
   auto native = std::make_unique<platform::sdl::WindowNativeBackend>(runtime);
   auto* nativeInWindow = native.get();
@@ -128,6 +149,10 @@ int main(int argc, char** argv) {
   const app::CommandLine& line = std::get<app::CommandLine>(parsed);
   if (line.help) {
     std::fputs(app::usageText().c_str(), stdout);
+    return 0;
+  }
+  if (line.version) {
+    std::puts("morglet-dazer " MORGLET_VERSION);
     return 0;
   }
   // Without its pictures, sounds and story the app would open on an empty screen.

@@ -18,7 +18,8 @@ bool contains(const std::string& text, std::string_view part) {
   return text.find(part) != std::string::npos;
 }
 
-// One answer per run of the app; a runtime is one run.
+// One answer per run of the app; a runtime is one run. Whatever is not iOS takes the Android path of
+// the kit, and so does the desktop (Linux reports its own name and version, not Android's).
 platform::RuntimeLocal<std::string>& keptOSType() {
   static platform::RuntimeLocal<std::string> kept([](platform::Runtime& runtime) {
     const bool iOS = isIOSDevice(

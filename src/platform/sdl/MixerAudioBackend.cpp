@@ -7,6 +7,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/sdl/QuietStderr.h"
 
 namespace platform::sdl {
 namespace {
@@ -18,13 +19,27 @@ constexpr int kRate = 44100;
 constexpr int kBufferFrames = 1024;
 }  // namespace
 
-MixerAudioBackend::MixerAudioBackend(Runtime& runtime) : runtime_(runtime) {
-  if (openBackend || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+bool MixerAudioBackend::openDevice() {
+  const QuietStderr quiet;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error_ = SDL_GetError();
+    return false;
+  }
   Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
   if (Mix_OpenAudio(kRate, MIX_DEFAULT_FORMAT, 2, kBufferFrames) != 0) {
+    error_ = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  return true;
+}
+
+MixerAudioBackend::MixerAudioBackend(Runtime& runtime) : runtime_(runtime) {
+  if (openBackend) {
+    error_ = "another mixer backend holds the device";
     return;
   }
+  if (!openDevice()) return;
   Mix_AllocateChannels(Audio::kChannelCount);
   int rate = kRate, outputs = 2;
   Uint16 format = MIX_DEFAULT_FORMAT;

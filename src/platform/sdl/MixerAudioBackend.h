@@ -28,6 +28,8 @@ class MixerAudioBackend : public AudioBackend, private Lifetime {
   explicit MixerAudioBackend(Runtime& runtime);
   ~MixerAudioBackend() override;
   bool ok() const { return open_; }
+  // Why the device did not open, when it did not.
+  const std::string& error() const { return error_; }
 
   bool load(std::uint64_t sound, const SoundSource& source, std::string& whyNot) override;
   void unload(std::uint64_t sound) override;
@@ -49,6 +51,7 @@ class MixerAudioBackend : public AudioBackend, private Lifetime {
   Mixed mixed(int channel) const;
 
  private:
+  bool openDevice();
   static void onChannelFinished(int mixerChannel);
   static void countMixed(int mixerChannel, void* stream, int bytes, void* self);
   Mix_Chunk* chunkOf(std::uint64_t sound);
@@ -66,6 +69,7 @@ class MixerAudioBackend : public AudioBackend, private Lifetime {
 
   Runtime& runtime_;
   bool open_ = false;
+  std::string error_;
   int frameListener_ = 0;
   std::unordered_map<std::uint64_t, Mix_Chunk*> chunks_;
   ChunkDecoder decoder_;

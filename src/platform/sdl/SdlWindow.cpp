@@ -26,13 +26,19 @@ std::unique_ptr<SdlWindow> SdlWindow::open(Runtime& runtime, const WindowOptions
     return nullptr;
   }
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-  SDL_Window* window =
-      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                       options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN |
+                       (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        options.width, options.height, flags);
   if (!window) {
     error = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return nullptr;
+  }
+  SDL_SetWindowMinimumSize(window, options.minimumWidth, options.minimumHeight);
+  if (SDL_Surface* icon = options.iconPath.empty() ? nullptr : IMG_Load(options.iconPath.c_str())) {
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
   }
   SDL_Renderer* renderer = SDL_CreateRenderer(
       window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC);
@@ -126,6 +132,7 @@ void SdlWindow::handle(const SDL_Event& event) {
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
+      if (handleWindowKey(event)) break;
       const SDL_Keycode key = event.key.keysym.sym;
       std::string name = key == SDLK_ESCAPE || key == SDLK_AC_BACK ? "back" : SDL_GetKeyName(key);
       std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -145,6 +152,20 @@ void SdlWindow::handle(const SDL_Event& event) {
     default:
       break;
   }
+}
+
+bool SdlWindow::isFullscreen() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+// Keys that belong to the window rather than to the app: F11, and Escape while in full screen.
+bool SdlWindow::handleWindowKey(const SDL_Event& event) {
+  const SDL_Keycode key = event.key.keysym.sym;
+  const bool leaving = key == SDLK_ESCAPE && isFullscreen();
+  if (key != SDLK_F11 && !leaving) return false;
+  if (event.type == SDL_KEYDOWN && !event.key.repeat)
+    SDL_SetWindowFullscreen(window_, leaving || isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  return true;
 }
 
 void runOnWallClock(Runtime& runtime, SdlWindow& window, double runForMs,

@@ -19,11 +19,16 @@ struct WindowOptions {
   std::string title = "Morglet Dazer";
   // SDL's offscreen and dummy drivers show nothing to a person; only tests and screenshots want them.
   bool allowInvisibleDrivers = false;
+  bool fullscreen = false;
+  std::string iconPath;  // a PNG; none when empty or unreadable
+  // The window is never made smaller than this, so the content stays large enough to touch.
+  int minimumWidth = 480, minimumHeight = 320;
 };
 
 // A resizable window showing the runtime's stage, and the bridge from SDL's events to the
 // runtime: the mouse is touch 0, fingers are touches 1 and up, Escape and the Android back key are
-// "back", minimising and restoring suspend and resume the app, closing the window ends it.
+// "back", minimising and restoring suspend and resume the app, closing the window ends it. F11
+// switches full screen on and off; in full screen, Escape leaves it instead of going back.
 class SdlWindow {
  public:
   // nullptr, with the reason in `error`, when no display can be opened.
@@ -47,6 +52,8 @@ class SdlWindow {
   void updateScreenSize();
   Point toContent(double pixelX, double pixelY) const;
   int touchIdOf(long long fingerId);
+  bool handleWindowKey(const SDL_Event& event);
+  bool isFullscreen() const;
 
   Runtime& runtime_;
   SDL_Window* window_;
