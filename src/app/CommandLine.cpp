@@ -109,8 +109,10 @@ std::string usageText() {
          "  --window WxH     the window's size in pixels (default 960x640; also the screen of a headless "
          "run)\n"
          "  --screenshots DIR  write a PNG of the screen at each scene change and when the run ends\n"
-         "  --data-dir DIR   keep the documents, caches and temporary folders under DIR\n"
-         "                   (default: $XDG_DATA_HOME/morglet-dazer or ~/.local/share/morglet-dazer)\n"
+         "  --data-dir DIR   keep the documents, caches and temporary folders under DIR (default:\n"
+         "                   documents in $XDG_DATA_HOME/morglet-dazer or ~/.local/share/morglet-dazer,\n"
+         "                   caches and temporary files in $XDG_CACHE_HOME/morglet-dazer or\n"
+         "                   ~/.cache/morglet-dazer)\n"
          "  --resources DIR  read the resource tree from DIR (default: the one this build made)\n"
          "  --seed N         seed the random source, for a repeatable run (default: from the clock;\n"
          "                   --debug prints the seed)\n"
@@ -136,11 +138,24 @@ void applyLocale(const std::string& locale, platform::DeviceInfo& device) {
   device.uiLanguage = device.preferredLanguage = language + "-" + country;
 }
 
-std::string defaultDataDir() {
-  const char* xdg = std::getenv("XDG_DATA_HOME");
+namespace {
+
+// The app's folder under an XDG base folder, or under its default below the home folder.
+std::string userFolder(const char* xdgVariable, const char* belowHome) {
+  const char* xdg = std::getenv(xdgVariable);
   if (xdg && *xdg) return std::string(xdg) + "/morglet-dazer";
   const char* home = std::getenv("HOME");
-  return std::string(home && *home ? home : ".") + "/.local/share/morglet-dazer";
+  return std::string(home && *home ? home : ".") + belowHome + "/morglet-dazer";
+}
+
+}  // namespace
+
+std::string defaultDataDir() {
+  return userFolder("XDG_DATA_HOME", "/.local/share");
+}
+
+std::string defaultCacheDir() {
+  return userFolder("XDG_CACHE_HOME", "/.cache");
 }
 
 }  // namespace app

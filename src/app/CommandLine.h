@@ -36,5 +36,7 @@ void applyLocale(const std::string& locale, platform::DeviceInfo& device);
 
 // $XDG_DATA_HOME/morglet-dazer, else ~/.local/share/morglet-dazer.
 std::string defaultDataDir();
+// $XDG_CACHE_HOME/morglet-dazer, else ~/.cache/morglet-dazer.
+std::string defaultCacheDir();
 
 }  // namespace app

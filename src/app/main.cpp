@@ -2,6 +2,7 @@
 // window on the wall clock or headless on the virtual clock.
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <random>
@@ -36,8 +37,18 @@ namespace {
 
 constexpr double kDefaultRunForMs = 3000;
 
+// An installed program finds its tree beside it, in <prefix>/share/morglet-dazer/resources; one run
+// from its build folder uses the tree that build made.
+std::string defaultResources() {
+  std::error_code error;
+  const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+  const auto installed = program.parent_path().parent_path() / "share/morglet-dazer/resources";
+  if (!error && std::filesystem::is_directory(installed, error)) return installed.string();
+  return MORGLET_DEFAULT_RESOURCES;
+}
+
 std::string resourcesOf(const app::CommandLine& line) {
-  return line.resources.value_or(MORGLET_DEFAULT_RESOURCES);
+  return line.resources.value_or(defaultResources());
 }
 
 // Every launch lays the story out anew unless a seed is given; --debug prints the seed so that a run
@@ -49,9 +60,21 @@ void seedOf(const app::CommandLine& line) {
   if (line.debug) platform::logLine("DEBUG: random seed " + std::to_string(seed));
 }
 
+// Documents under the user's data folder; caches and temporary files in one app folder under the
+// cache folder, so that moving a file from one to the other stays on one filesystem. --data-dir holds
+// all three.
+void placeFolders(platform::HeadlessRuntime& runtime, const app::CommandLine& line) {
+  if (line.dataDir) return;
+  const std::string cache = app::defaultCacheDir();
+  runtime.files().setRoot(platform::Directory::caches, cache + "/Caches");
+  runtime.files().setRoot(platform::Directory::temporary, cache + "/tmp");
+}
+
 // The runtime both kinds of run share: folders, seed, screen and what this computer is.
 void prepare(platform::HeadlessRuntime& runtime, const app::CommandLine& line) {
   runtime.files().setRoot(platform::Directory::resource, resourcesOf(line));
+  if (line.debug) platform::logLine("DEBUG: resources " + resourcesOf(line));
+  placeFolders(runtime, line);
   seedOf(line);
   platform::describeHost(runtime.device());
   runtime.setScreenSize(line.windowWidth, line.windowHeight);

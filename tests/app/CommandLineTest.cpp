@@ -81,14 +81,18 @@ class EnvironmentSwap {
   std::optional<std::string> old_;
 };
 
-TEST(CommandLineTest, TheDataFolderFollowsXdg) {
+TEST(CommandLineTest, TheDataAndCacheFoldersFollowXdg) {
   {
-    EnvironmentSwap xdg("XDG_DATA_HOME", "/xdg");
+    EnvironmentSwap data("XDG_DATA_HOME", "/xdg");
+    EnvironmentSwap cache("XDG_CACHE_HOME", "/xdg-cache");
     EXPECT_EQ(defaultDataDir(), "/xdg/morglet-dazer");
+    EXPECT_EQ(app::defaultCacheDir(), "/xdg-cache/morglet-dazer");
   }
-  EnvironmentSwap xdg("XDG_DATA_HOME", nullptr);
+  EnvironmentSwap data("XDG_DATA_HOME", nullptr);
+  EnvironmentSwap cache("XDG_CACHE_HOME", nullptr);
   EnvironmentSwap home("HOME", "/home/kid");
   EXPECT_EQ(defaultDataDir(), "/home/kid/.local/share/morglet-dazer");
+  EXPECT_EQ(app::defaultCacheDir(), "/home/kid/.cache/morglet-dazer");
 }
 
 }  // namespace
