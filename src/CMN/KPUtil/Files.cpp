@@ -84,8 +84,12 @@ bool doesFileExist(const std::string& fullPath) {
   return isFile;
 }
 
-platform::files::FileRead readFileText(const std::string& fileName, const FileDir& dir,
-                                       const platform::files::ReadLimits& limits) {
+std::optional<std::string> readFileText(const std::string& fileName, const FileDir& dir) {
+  return readFile(fileName, dir, {}).text;
+}
+
+platform::files::FileRead readFile(const std::string& fileName, const FileDir& dir,
+                                   const platform::files::ReadLimits& limits) {
   const auto path = pathForFile(fileName, dir);
   if (!path) return {};
   return platform::files::readRegular(*path, limits);

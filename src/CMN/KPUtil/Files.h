@@ -6,6 +6,7 @@
 
 #include "platform/system/FileLock.h"
 #include "platform/system/FileSystem.h"
+#include "platform/system/RegularFile.h"
 
 namespace CMN::KPUtil {
 
@@ -19,10 +20,12 @@ std::optional<std::string> pathForFile(const std::string& fileName, const FileDi
 // True exactly when the file at the full path can be opened for reading.
 bool doesFileExist(const std::string& fullPath);
 
-// The whole text of a file, read without ever blocking and within `limits`; no text and no problem
-// when the file is not there.
-platform::files::FileRead readFileText(const std::string& fileName, const FileDir& dir,
-                                       const platform::files::ReadLimits& limits = {});
+// The whole text of a file; none when it is not there or cannot be read. Only a regular file is
+// read, and a FIFO never makes it wait.
+std::optional<std::string> readFileText(const std::string& fileName, const FileDir& dir);
+// The same within `limits`, telling a file that is not there from one that cannot be read.
+platform::files::FileRead readFile(const std::string& fileName, const FileDir& dir,
+                                   const platform::files::ReadLimits& limits);
 
 // The longest a save waits for another process that is saving the same file.
 inline constexpr std::chrono::milliseconds kSaveLockWait{2000};

@@ -18,9 +18,9 @@ void saveJSONIntoFile(const std::optional<platform::json::Value>& value, const s
 
 std::optional<platform::json::Value> loadJSONFromFile(const std::string& fileName, const FileDir& dir) {
   logDebug("kpUtil.loadJSONFromFile() " + fileName);
-  const auto read = readFileText(fileName, dir);
-  if (!read.text) return std::nullopt;
-  return platform::json::decode(*read.text);
+  const auto text = readFileText(fileName, dir);
+  if (!text) return std::nullopt;
+  return platform::json::decode(*text);
 }
 
 }  // namespace CMN::KPUtil

@@ -15,7 +15,7 @@ FileDir folderOf(const TableFileOptions& options) {
 // The documents folder is open to other programs: what is there is read only when it is small and
 // a regular file of its own.
 platform::files::FileRead readTableText(const std::string& fileName, const FileDir& dir) {
-  auto read = readFileText(fileName, dir, {.followLinks = false, .maxBytes = kMaxTableFileBytes});
+  auto read = readFile(fileName, dir, {.followLinks = false, .maxBytes = kMaxTableFileBytes});
   if (!read.problem.empty())
     logError("KPUtil.loadTableFromFile() can't read " + fileName + ": " + read.problem);
   return read;

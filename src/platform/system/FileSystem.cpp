@@ -1,12 +1,6 @@
 #include "platform/system/FileSystem.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -65,56 +59,6 @@ std::optional<std::string> readText(const std::string& path) {
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) return std::nullopt;
   return text;
-}
-
-namespace {
-
-// Reads to the end, or until more than `maxBytes` came; false when reading failed.
-bool readAll(int fd, std::string& text, std::optional<std::size_t> maxBytes) {
-  char buffer[64 * 1024];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) return true;
-    text.append(buffer, static_cast<std::size_t>(n));
-    if (maxBytes && text.size() > *maxBytes) return true;
-  }
-}
-
-std::string tooLarge(std::size_t maxBytes) {
-  return "it is larger than " + std::to_string(maxBytes) + " bytes";
-}
-
-}  // namespace
-
-FileRead readRegular(const std::string& path, const ReadLimits& limits) {
-  const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (limits.followLinks ? 0 : O_NOFOLLOW);
-  const int fd = ::open(path.c_str(), flags);
-  if (fd < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return {};
-    return {.problem =
-                errno == ELOOP && !limits.followLinks ? "it is a symbolic link" : std::strerror(errno)};
-  }
-  FileRead result;
-  struct stat info {};
-  std::string text;
-  if (::fstat(fd, &info) != 0) {
-    result.problem = std::strerror(errno);
-  } else if (!S_ISREG(info.st_mode)) {
-    result.problem = "it is not a regular file";
-  } else if (limits.maxBytes && static_cast<std::size_t>(info.st_size) > *limits.maxBytes) {
-    result.problem = tooLarge(*limits.maxBytes);
-  } else if (!readAll(fd, text, limits.maxBytes)) {
-    result.problem = std::strerror(errno);
-  } else if (limits.maxBytes && text.size() > *limits.maxBytes) {
-    // It grew while it was read.
-    result.problem = tooLarge(*limits.maxBytes);
-  } else {
-    result.text = std::move(text);
-  }
-  ::close(fd);
-  return result;
 }
 
 std::optional<std::vector<std::uint8_t>> readBytes(const std::string& path) {

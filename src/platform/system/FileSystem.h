@@ -1,5 +1,4 @@
 #pragma once
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,21 +28,6 @@ bool exists(const std::string& path);  // files and folders
 bool isFolder(const std::string& path);
 std::optional<std::string> readText(const std::string& path);
 std::optional<std::vector<std::uint8_t>> readBytes(const std::string& path);
-
-// How careful a read must be with what it finds at a path that outside hands may have changed.
-struct ReadLimits {
-  bool followLinks = true;
-  std::optional<std::size_t> maxBytes;  // none: any size
-};
-// What a careful read found: the text, or why what is at the path cannot be read. Neither: nothing is
-// there.
-struct FileRead {
-  std::optional<std::string> text;
-  std::string problem;
-  bool missing() const { return !text && problem.empty(); }
-};
-// Reads only a regular file, and never waits: a FIFO, a device or a folder is a problem, not a hang.
-FileRead readRegular(const std::string& path, const ReadLimits& limits = {});
 bool writeText(const std::string& path, const std::string& text);
 bool writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
 bool remove(const std::string& path);
