@@ -8,7 +8,7 @@ namespace {
 
 constexpr const char* kSaver = "KPUtil.saveTableIntoFile()";
 
-FileDir folderOf(const TableFileOptions& options) {
+FileDir dirOf(const TableFileOptions& options) {
   return options.assetDir.value_or(platform::Directory::documents);
 }
 
@@ -56,12 +56,12 @@ void saveTableIntoFile(const std::optional<Table>& table, const std::string& fil
     logError("KPUtil.saveTableIntoFile() no table passed. required param");
     return;
   }
-  const FileDir dir = folderOf(options);
+  const FileDir dir = dirOf(options);
   saveTable(*table, fileName, dir, allowBackup, SaveLock(fileName, dir, kSaver, options.lockWait));
 }
 
 std::optional<Table> loadTableFromFile(const std::string& fileName, const TableFileOptions& options) {
-  const auto read = readTableText(fileName, folderOf(options));
+  const auto read = readTableText(fileName, dirOf(options));
   if (!read.text) return std::nullopt;
   return parseTableFileText(*read.text);
 }
@@ -69,7 +69,7 @@ std::optional<Table> loadTableFromFile(const std::string& fileName, const TableF
 std::optional<Table> updateTableInFile(const std::string& fileName,
                                        const std::function<Table(const std::optional<Table>&)>& change,
                                        bool allowBackup, const TableFileOptions& options) {
-  const FileDir dir = folderOf(options);
+  const FileDir dir = dirOf(options);
   const SaveLock lock(fileName, dir, kSaver, options.lockWait);
   const auto read = readTableText(fileName, dir);
   if (!read.missing() && !read.text) return std::nullopt;
