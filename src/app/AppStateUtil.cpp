@@ -27,8 +27,7 @@ std::optional<double> useCountOf(const KPUtil::Table& states) {
 // A file without a readable count is not a state this app wrote (junk, or a record another program
 // left): counting starts again at 1 from a clean record, which keeps only a first-use time that reads
 // as a number, since that is written once.
-KPUtil::Table statesToCount() {
-  const auto stored = KPUtil::loadTableFromFile(kFileName);
+KPUtil::Table statesToCount(const std::optional<KPUtil::Table>& stored) {
   if (!stored || useCountOf(*stored)) return stored.value_or(KPUtil::Table{});
   KPUtil::logError(std::string("appStateUtil.incrementAppUseCount() - ") + kFileName +
                    " holds no use count that reads as a whole number; counting again from 1");
@@ -36,6 +35,16 @@ KPUtil::Table statesToCount() {
   if (const auto firstUse = KPUtil::tableNumber(*stored, "AppFirstUseTime"))
     clean["AppFirstUseTime"] = *firstUse;
   return clean;
+}
+
+KPUtil::Table countedUse(const std::optional<KPUtil::Table>& stored) {
+  KPUtil::Table states = statesToCount(stored);
+  const auto count = useCountOf(states);
+  const double newCount = count ? *count + 1 : 1;
+  states["AppUseCount"] = newCount;
+  if (!count && !states.contains("AppFirstUseTime")) states["AppFirstUseTime"] = nowInSeconds();
+  KPUtil::logDebug("Current App Use Count: " + KPUtil::numberText(newCount));
+  return states;
 }
 
 }  // namespace
@@ -48,14 +57,15 @@ double getAppUseCount() {
   return useCountOf(getAppStates()).value_or(0);
 }
 
-void incrementAppUseCount() {
-  KPUtil::Table states = statesToCount();
-  const auto count = useCountOf(states);
-  const double newCount = count ? *count + 1 : 1;
-  states["AppUseCount"] = newCount;
-  if (!count && !states.contains("AppFirstUseTime")) states["AppFirstUseTime"] = nowInSeconds();
-  KPUtil::logDebug("Current App Use Count: " + KPUtil::numberText(newCount));
-  KPUtil::saveTableIntoFile(states, kFileName, false);
+std::optional<double> incrementAppUseCount() {
+  // Read, counted and saved under the file's lock, so that apps started at the same moment each
+  // count their own use.
+  const auto saved = KPUtil::updateTableInFile(kFileName, countedUse);
+  if (!saved) {
+    KPUtil::logDebug("appStateUtil.incrementAppUseCount() - this use is not counted");
+    return std::nullopt;
+  }
+  return useCountOf(*saved);
 }
 
 double timeSinceFirstAppUse() {

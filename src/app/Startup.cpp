@@ -221,8 +221,8 @@ void run(const CMN::GlobalConfig& build, const StartupServices& services) {
       supportedLanguageCodes(*globals().kGameTextFont, *globals().kMarketingTextFont);
   // The platform delivers every finger of a multi-touch; only the status bar needs switching.
   platform::services().setStatusBarHidden(true);
-  AppStateUtil::incrementAppUseCount();
-  const double useCount = AppStateUtil::getAppUseCount();
+  // A use that could not be counted is no first use and no fifth one.
+  const double useCount = AppStateUtil::incrementAppUseCount().value_or(0);
   if (isSet(globals().kIsOnAndroid) && globals().kAppMarket == "NOOK")
     platform::services().setIdleTimer(true);
   startFlurry();

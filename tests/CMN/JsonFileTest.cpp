@@ -1,6 +1,8 @@
 #include "CMN/KPUtil/JsonFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "KitTest.h"
 
@@ -47,6 +49,19 @@ TEST_F(JsonFileTest, OnlyAFileThatCanBeOpenedExists) {
   EXPECT_FALSE(KPUtil::doesFileExist(platform::files::join(resources, "absent.txt")));
   EXPECT_FALSE(KPUtil::doesFileExist(resources));
   EXPECT_FALSE(KPUtil::doesFileExist(""));
+}
+
+// A resource tree may be made of links, but what a link leads to is read only when it is a regular
+// file: a FIFO would wait for a writer for ever, and a device never ends.
+TEST_F(JsonFileTest, OnlyARegularFileIsReadThoughALinkMayLeadToIt) {
+  const auto resource = [&](const std::string& name) { return platform::files::join(resources, name); };
+  writeResource("real.json", R"({"a": 1})");
+  ASSERT_EQ(::symlink(resource("real.json").c_str(), resource("linked.json").c_str()), 0);
+  ASSERT_EQ(::mkfifo(resource("fifo.json").c_str(), 0644), 0);
+  ASSERT_EQ(::symlink("/dev/zero", resource("zero.json").c_str()), 0);
+  EXPECT_EQ(KPUtil::loadJSONFromFile("linked.json"), (Value{{"a", 1}}));
+  EXPECT_EQ(KPUtil::loadJSONFromFile("fifo.json"), std::nullopt);
+  EXPECT_EQ(KPUtil::loadJSONFromFile("zero.json"), std::nullopt);
 }
 
 }  // namespace

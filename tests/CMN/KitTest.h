@@ -2,9 +2,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
+#include <tuple>
 
 #include "CMN/GlobalConfig.h"
 #include "platform/core/Log.h"
@@ -30,6 +32,20 @@ class TempFolder {
  private:
   std::string path_;
 };
+
+// What a change of the thing at `path` would alter (its type, inode, size and time), found without
+// opening it: a FIFO or a file nobody may read can be compared too.
+inline auto fileIdentity(const std::string& path) {
+  struct stat st {};
+  ::lstat(path.c_str(), &st);
+  return std::make_tuple(st.st_mode, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
+}
+
+// A folder in memory where there is one: tests that save many times, or kill a process while it
+// saves, try the process and not the disk, whose flushes take milliseconds each.
+inline std::filesystem::path memoryFolder() {
+  return platform::files::isFolder("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+}
 
 // Each test is one run of the app: a headless runtime with folders of its own, a resource folder the
 // test fills, an empty global configuration with debug and error lines switched on, and the log

@@ -1,4 +1,12 @@
+#include <fcntl.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <ostream>
 
 #include "CMN/KPUtil/Files.h"
 #include "CMN/KPUtil/TableFile.h"
@@ -52,10 +60,22 @@ class WriterSwap {
   KPUtil::FileWriter* previous_;
 };
 
+// What a save leaves in the documents folder beside the state file and its lock file.
+class SaveTest : public cmn::testing::KitTest {
+ protected:
+  std::vector<std::string> strays() {
+    std::vector<std::string> names;
+    for (const auto& name : platform::files::list(rt.files().root(platform::Directory::documents))) {
+      if (name != "app_states.txt" && name != "app_states.txt.lock") names.push_back(name);
+    }
+    return names;
+  }
+};
+
 const Table kOld{{"AppUseCount", std::string("4")}, {"AppFirstUseTime", std::string("1767225600")}};
 const Table kNew{{"AppUseCount", std::string("5")}, {"AppFirstUseTime", std::string("1767225600")}};
 
-class SafeSaveTest : public cmn::testing::KitTest, public ::testing::WithParamInterface<Step> {
+class SafeSaveTest : public SaveTest, public ::testing::WithParamInterface<Step> {
  protected:
   SafeSaveTest() { KPUtil::saveTableIntoFile(kOld, "app_states.txt"); }
 };
@@ -72,14 +92,14 @@ TEST_P(SafeSaveTest, ACrashAtAnyStepLeavesTheOldOrTheNewRecordAndTheNextSaveWork
   const Table later{{"AppUseCount", std::string("6")}};
   KPUtil::saveTableIntoFile(later, "app_states.txt");
   EXPECT_EQ(KPUtil::loadTableFromFile("app_states.txt"), later);
-  EXPECT_FALSE(platform::files::exists(documentsPath("app_states.txt.tmp")));
+  EXPECT_THAT(strays(), ::testing::IsEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, SafeSaveTest,
                          ::testing::Values(Step::write, Step::beforeRename, Step::afterRename,
                                            Step::folderSync));
 
-class FailedSaveTest : public cmn::testing::KitTest, public ::testing::WithParamInterface<Step> {};
+class FailedSaveTest : public SaveTest, public ::testing::WithParamInterface<Step> {};
 
 TEST_P(FailedSaveTest, AFailedWriteOrRenameIsAnErrorAndKeepsTheOldFile) {
   KPUtil::saveTableIntoFile(kOld, "app_states.txt");
@@ -88,9 +108,85 @@ TEST_P(FailedSaveTest, AFailedWriteOrRenameIsAnErrorAndKeepsTheOldFile) {
   KPUtil::saveTableIntoFile(kNew, "app_states.txt");
   EXPECT_TRUE(log.contains("ERROR: KPUtil.saveTableIntoFile() can't write app_states.txt: "));
   EXPECT_EQ(KPUtil::loadTableFromFile("app_states.txt"), kOld);
-  EXPECT_FALSE(platform::files::exists(documentsPath("app_states.txt.tmp")));
+  EXPECT_THAT(strays(), ::testing::IsEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, FailedSaveTest, ::testing::Values(Step::write, Step::beforeRename));
+
+// Something a crash, an older build or another program left at the state file's name or beside it,
+// where a save once put its temporary file: `plant` makes it from the state file's path and a file
+// outside the documents folder.
+struct Leftover {
+  const char* name;
+  std::function<void(const std::string& stateFile, const std::string& outside)> plant;
+};
+
+void PrintTo(const Leftover& leftover, std::ostream* out) {
+  *out << leftover.name;
+}
+
+class LeftoverTest : public SaveTest, public ::testing::WithParamInterface<Leftover> {};
+
+TEST_P(LeftoverTest, NeitherBlocksASaveNorSendsItElsewhere) {
+  cmn::testing::TempFolder elsewhere;
+  const std::string outside = elsewhere.file("outside.txt");
+  platform::files::writeText(outside, "not the app's");
+  KPUtil::saveTableIntoFile(kOld, "app_states.txt");
+  GetParam().plant(documentsPath("app_states.txt"), outside);
+
+  KPUtil::saveTableIntoFile(kNew, "app_states.txt");
+  EXPECT_FALSE(log.contains("ERROR: ")) << ::testing::PrintToString(log.lines());
+  EXPECT_EQ(platform::files::readText(outside), "not the app's");
+  struct stat state {};
+  ASSERT_EQ(::lstat(documentsPath("app_states.txt").c_str(), &state), 0);
+  EXPECT_TRUE(S_ISREG(state.st_mode));
+  EXPECT_EQ(KPUtil::loadTableFromFile("app_states.txt"), kNew);
+  EXPECT_THAT(strays(), ::testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LeftoverTest,
+    ::testing::Values(Leftover{"ALinkAtTheTemporaryName",
+                               [](const std::string& stateFile, const std::string& outside) {
+                                 ASSERT_EQ(::symlink(outside.c_str(), (stateFile + ".tmp").c_str()), 0);
+                               }},
+                      Leftover{"AFolderAtTheTemporaryName",
+                               [](const std::string& stateFile, const std::string&) {
+                                 platform::files::makeFolders(stateFile + ".tmp");
+                               }},
+                      Leftover{"AHalfWrittenTemporaryFile",
+                               [](const std::string& stateFile, const std::string&) {
+                                 platform::files::writeText(stateFile + ".tmp", "AppUseCount=12");
+                               }},
+                      Leftover{"TheStateFileALinkToAFileElsewhere",
+                               [](const std::string& stateFile, const std::string& outside) {
+                                 platform::files::remove(stateFile);
+                                 ASSERT_EQ(::symlink(outside.c_str(), stateFile.c_str()), 0);
+                               }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Another process in the middle of saving the state file, as far as the lock shows.
+class Peer {
+ public:
+  explicit Peer(const std::string& lockFile) : fd_(::open(lockFile.c_str(), O_RDONLY | O_CREAT, 0644)) {}
+  ~Peer() { ::close(fd_); }
+  bool lock() { return ::flock(fd_, LOCK_EX | LOCK_NB) == 0; }
+
+ private:
+  int fd_;
+};
+
+TEST_F(SaveTest, APeerThatKeepsTheLockIsWaitedForOnlySoLong) {
+  KPUtil::saveTableIntoFile(kOld, "app_states.txt");
+  Peer stuck(documentsPath("app_states.txt.lock"));
+  ASSERT_TRUE(stuck.lock());
+  const KPUtil::TableFileOptions briefly{.lockWait = std::chrono::milliseconds(20)};
+  KPUtil::saveTableIntoFile(kNew, "app_states.txt", false, briefly);
+  EXPECT_TRUE(
+      log.contains("ERROR: KPUtil.saveTableIntoFile() can't lock app_states.txt: another process held it "
+                   "for longer than 20 ms; saving without the lock"))
+      << ::testing::PrintToString(log.lines());
+  EXPECT_EQ(KPUtil::loadTableFromFile("app_states.txt"), kNew);
+}
 
 }  // namespace

@@ -22,7 +22,8 @@ using KPUtil::Table;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kFile = "app_states.txt";
-constexpr const char* kTemporary = "app_states.txt.tmp";
+constexpr const char* kLock = "app_states.txt.lock";
+constexpr const char* kTemporaries = "app_states.txt.tmp";
 constexpr int kKills = 200;
 
 // Of different lengths, so that a torn write of either shows.
@@ -30,13 +31,6 @@ const Table kShort{{"AppUseCount", std::string("4")}, {"AppFirstUseTime", std::s
 const Table kLong{{"AppUseCount", std::string("123456789")},
                   {"AppFirstUseTime", std::string("1767225600")},
                   {"WontRateApp", true}};
-
-// The kills try a process dying, not the disk. In memory a save takes microseconds, so the kills land
-// anywhere in it; on a disk its two flushes take some 15 ms, and a kill waits for the flush it falls
-// in.
-std::filesystem::path memoryFolder() {
-  return platform::files::isFolder("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-}
 
 class StateFileCrashTest : public cmn::testing::KitTest {
  protected:
@@ -75,7 +69,9 @@ class StateFileCrashTest : public cmn::testing::KitTest {
     return (Clock::now() - start) / kRounds;
   }
 
-  cmn::testing::TempFolder folder{memoryFolder()};
+  // In memory a save takes microseconds, so the kills land anywhere in it; on a disk a kill waits for
+  // the flush it falls in.
+  cmn::testing::TempFolder folder{cmn::testing::memoryFolder()};
   std::string documents = folder.path();
 };
 
@@ -101,8 +97,8 @@ TEST_F(StateFileCrashTest, AKillDuringSavesLeavesAWholeOldOrNewRecordAndNoStrayF
     ASSERT_EQ(KPUtil::loadTableFromFile(kFile), text == shortText ? kShort : kLong);
     found.insert(text);
     for (const auto& name : platform::files::list(documents)) {
-      if (name == kFile) continue;
-      ASSERT_EQ(name, kTemporary) << "after kill " << kill;
+      if (name == kFile || name == kLock) continue;
+      ASSERT_TRUE(name.starts_with(kTemporaries)) << "after kill " << kill << ": " << name;
       ++leftTemporaries;
     }
   }
@@ -110,8 +106,9 @@ TEST_F(StateFileCrashTest, AKillDuringSavesLeavesAWholeOldOrNewRecordAndNoStrayF
   EXPECT_EQ(found.size(), 2u);
   EXPECT_GT(leftTemporaries, 0);
 
+  // The next save clears what the killed saves left.
   KPUtil::saveTableIntoFile(kShort, kFile);
-  EXPECT_THAT(platform::files::list(documents), ::testing::ElementsAre(kFile));
+  EXPECT_THAT(platform::files::list(documents), ::testing::ElementsAre(kFile, kLock));
   EXPECT_EQ(KPUtil::loadTableFromFile(kFile), kShort);
 }
 

@@ -29,9 +29,11 @@ namespace files = platform::files;
 class AppBadInputTest : public ::testing::Test {
  protected:
   // A headless run whose screenshots show which scenes it reached.
+  // A run that hangs is stopped after a while and fails.
   AppRun run(const std::string& extra = "") const {
     const AppRun result = runApp("--headless --window 480x320 --run-for 500 --data-dir '" + data.path() +
-                                 "' --screenshots '" + shots() + "' " + extra);
+                                     "' --screenshots '" + shots() + "' " + extra,
+                                 "timeout 60");
     if (result.status != 0) ADD_FAILURE() << "exit status " << result.status << "\n" << result.output;
     return result;
   }
@@ -89,19 +91,20 @@ TEST_F(AppBadInputTest, AStateFileWithoutAReadableCountStartsCountingAgainFromAC
   }
 }
 
-// A documents folder the app cannot save into: made by `prepare` from the data folder's path.
-struct Unsavable {
+// A documents folder the app cannot use as it is: made by `prepare` from the folder's path, with the
+// line the run must print.
+struct BadDocuments {
   const char* name;
   std::function<void(const std::string& documents)> prepare;
   const char* line;
   bool showsOnlyWithoutRoot = false;
 };
 
-void PrintTo(const Unsavable& unsavable, std::ostream* out) {
-  *out << unsavable.name;
+void PrintTo(const BadDocuments& bad, std::ostream* out) {
+  *out << bad.name;
 }
 
-class UnsavableDocumentsTest : public AppBadInputTest, public ::testing::WithParamInterface<Unsavable> {
+class UnsavableDocumentsTest : public AppBadInputTest, public ::testing::WithParamInterface<BadDocuments> {
  protected:
   ~UnsavableDocumentsTest() override { ::chmod(documents().c_str(), 0755); }
 };
@@ -116,20 +119,59 @@ TEST_P(UnsavableDocumentsTest, SavingFailsWithAnErrorLineAndTheAppStillStarts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnsavableDocumentsTest,
+    ::testing::Values(BadDocuments{
+        "AFileWhereTheDocumentsFolderShouldBe",
+        [](const std::string& documents) { files::writeText(documents, "not a folder"); },
+        "ERROR: KPUtil.saveTableIntoFile() can't write app_states.txt: Not a directory"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Something in the state file's place that must not be read, made by `prepare` from the documents
+// folder's path: however it would answer a read, the run says so in one line, leaves it as it is and
+// opens the story selector.
+class UnreadableStateFileTest : public UnsavableDocumentsTest {};
+
+TEST_P(UnreadableStateFileTest, IsAnErrorLineAndIsLeftAsItIs) {
+  if (GetParam().showsOnlyWithoutRoot && ::geteuid() == 0) GTEST_SKIP() << "root reads and writes any folder";
+  GetParam().prepare(documents());
+  const auto before = cmn::testing::fileIdentity(stateFile());
+  const AppRun result = run();
+  EXPECT_NE(result.output.find(GetParam().line), std::string::npos) << result.output;
+  EXPECT_TRUE(reachedTheSelector());
+  EXPECT_EQ(cmn::testing::fileIdentity(stateFile()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnreadableStateFileTest,
     ::testing::Values(
-        Unsavable{"AFolderWhereTheStateFileShouldBe",
-                  [](const std::string& documents) { files::makeFolders(documents + "/app_states.txt"); },
-                  "ERROR: KPUtil.saveTableIntoFile() can't write app_states.txt: Is a directory"},
-        Unsavable{"AFileWhereTheDocumentsFolderShouldBe",
-                  [](const std::string& documents) { files::writeText(documents, "not a folder"); },
-                  "ERROR: KPUtil.saveTableIntoFile() can't write app_states.txt: Not a directory"},
-        Unsavable{"ADocumentsFolderNobodyMayUse",
-                  [](const std::string& documents) {
-                    files::makeFolders(documents);
-                    ::chmod(documents.c_str(), 0);
-                  },
-                  "ERROR: KPUtil.saveTableIntoFile() can't write app_states.txt: Permission denied",
-                  /*showsOnlyWithoutRoot=*/true}),
+        BadDocuments{"AFifo",
+                     [](const std::string& documents) {
+                       files::makeFolders(documents);
+                       ::mkfifo((documents + "/app_states.txt").c_str(), 0644);
+                     },
+                     "ERROR: KPUtil.loadTableFromFile() can't read app_states.txt: it is not a regular file"},
+        BadDocuments{"ALinkToAnEndlessDevice",
+                     [](const std::string& documents) {
+                       files::makeFolders(documents);
+                       ::symlink("/dev/zero", (documents + "/app_states.txt").c_str());
+                     },
+                     "ERROR: KPUtil.loadTableFromFile() can't read app_states.txt: it is a symbolic link"},
+        BadDocuments{"AFolder",
+                     [](const std::string& documents) { files::makeFolders(documents + "/app_states.txt"); },
+                     "ERROR: KPUtil.loadTableFromFile() can't read app_states.txt: it is not a regular file"},
+        BadDocuments{
+            "AFileOfTwoMegabytes",
+            [](const std::string& documents) {
+              files::makeFolders(documents);
+              files::writeText(documents + "/app_states.txt", std::string(2 << 20, 'x') + "=1,");
+            },
+            "ERROR: KPUtil.loadTableFromFile() can't read app_states.txt: it is larger than 1048576 bytes"},
+        BadDocuments{"ADocumentsFolderNobodyMayUse",
+                     [](const std::string& documents) {
+                       files::makeFolders(documents);
+                       ::chmod(documents.c_str(), 0);
+                     },
+                     "ERROR: KPUtil.loadTableFromFile() can't read app_states.txt: Permission denied",
+                     /*showsOnlyWithoutRoot=*/true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AppBadInputTest, WithoutItsResourceTreeTheAppSaysSoAndFails) {

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 
@@ -69,6 +73,48 @@ TEST_F(StartupTest, AnUnreadableCountStartsAgainAtOneAndKeepsTheFirstUseTime) {
   start();
   EXPECT_EQ(appStates(),
             (KPUtil::Table{{"AppUseCount", std::string("1")}, {"AppFirstUseTime", std::string("1000")}}));
+}
+
+// A state file that is there but cannot be read leaves this use uncounted: the fifth use that a too
+// large file or one nobody may read would have made offers no rating, and a folder in the file's place
+// is not taken for a first use.
+TEST_F(StartupTest, AStateFileThatCannotBeReadIsKeptAndThisUseCountsForNothing) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& path)> plant;
+    bool showsOnlyWithoutRoot = false;
+  };
+  const std::string fourUses = "AppUseCount=4,AppFirstUseTime=1000,";
+  const std::vector<Case> cases = {
+      {"a file over the size cap",
+       [&](const std::string& path) {
+         platform::files::writeText(path, fourUses + std::string(1 << 20, ' '));
+       }},
+      {"a folder", [](const std::string& path) { platform::files::makeFolders(path); }},
+      {"a file nobody may read",
+       [&](const std::string& path) {
+         platform::files::writeText(path, fourUses);
+         ::chmod(path.c_str(), 0);
+       },
+       /*showsOnlyWithoutRoot=*/true},
+  };
+  const std::string documents = data.file("Documents"), path = documents + "/app_states.txt";
+  for (const auto& c : cases) {
+    if (c.showsOnlyWithoutRoot && ::geteuid() == 0) continue;
+    SCOPED_TRACE(c.name);
+    platform::files::remove(documents);
+    platform::files::makeFolders(documents);
+    c.plant(path);
+    const auto before = cmn::testing::fileIdentity(path);
+    requests = {};
+    log.clear();
+    start();
+    EXPECT_THAT(requests.metricEvents, ElementsAre("New Session"));
+    EXPECT_THAT(requests.ratingOffers, IsEmpty());
+    EXPECT_TRUE(log.contains("ERROR: KPUtil.loadTableFromFile() can't read app_states.txt: "));
+    EXPECT_EQ(cmn::testing::fileIdentity(path), before);
+    ::chmod(path.c_str(), 0644);
+  }
 }
 
 TEST_F(StartupTest, TheGoogleBuildStartsEveryServiceWithItsOwnKeys) {

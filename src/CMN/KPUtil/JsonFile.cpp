@@ -11,7 +11,9 @@ void saveJSONIntoFile(const std::optional<platform::json::Value>& value, const s
     logError("KPUtil.saveJSONIntoFile() no table passed. required param");
     return;
   }
-  saveFileText(platform::json::encode(*value), fileName, dir, allowBackup, "KPUtil.saveJSONIntoFile()");
+  const std::string caller = "KPUtil.saveJSONIntoFile()";
+  saveFileText(platform::json::encode(*value), fileName, dir, allowBackup, caller,
+               SaveLock(fileName, dir, caller));
 }
 
 std::optional<platform::json::Value> loadJSONFromFile(const std::string& fileName, const FileDir& dir) {
