@@ -258,10 +258,9 @@ void SpineVideoClipDecorator::startPlaying(const std::optional<SpineVideoClipPla
       platform::timer::performWithDelay(kStartDelayMs, std::function<void()>(platform::guard(this, start)));
 }
 
+// A clip that failed never has a frame handler or a sound going, so ending it is only the callback.
 void SpineVideoClipDecorator::endUnplayed(const std::optional<SpineVideoClipPlayOptions>& options) {
   if (options) onComplete_ = options->onComplete;
-  removeFrameHandler();
-  playing_ = false;
   if (auto done = onComplete_) done();
 }
 
