@@ -1,5 +1,6 @@
-// Archives come from downloads. Whatever one holds, extracting it writes only inside its folder,
-// writes nothing at all when it is refused, and reports as written exactly the files that are there.
+// Archives come from downloads. Whatever one holds, extracting it writes only inside its folder, no
+// more than its allowance (kept small here so that each run is quick), nothing at all when it is
+// refused, and reports as written exactly the files that are there.
 #include <filesystem>
 #include <string>
 
@@ -19,13 +20,18 @@ bool onlyTheArchiveAndItsFolder(const fs::path& scratch) {
   return true;
 }
 
-bool noHalfWrittenFile(const fs::path& folder) {
+constexpr std::uint64_t kAllowance = 1 << 20;
+
+// No half-written file is left, and what was written is within the allowance.
+bool onlyWholeFilesWithinTheAllowance(const fs::path& folder) {
   std::error_code error;
+  std::uint64_t total = 0;
   for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::end(it);
        it.increment(error)) {
     if (it->path().extension() == ".unzip") return false;
+    if (it->is_regular_file()) total += it->file_size();
   }
-  return true;
+  return total <= kAllowance;
 }
 
 }  // namespace
@@ -38,9 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fs::create_directories(scratch, error);
   platform::files::writeText(archive.string(), std::string(fuzz::asText(data, size)));
 
-  const auto report = platform::zip::extractArchive(archive.string(), folder.string(), [] { return false; });
+  const auto report = platform::zip::extractArchive(
+      archive.string(), folder.string(), [] { return false; }, kAllowance);
   fuzz::check(onlyTheArchiveAndItsFolder(scratch), "nothing is written beside the folder");
-  fuzz::check(noHalfWrittenFile(folder), "no half-written file is left");
+  fuzz::check(onlyWholeFilesWithinTheAllowance(folder), "only whole files, within the allowance");
   if (report.event.isError) {
     fuzz::check(!report.failure.empty(), "a failure says why");
     if (report.failure.starts_with("refused"))
