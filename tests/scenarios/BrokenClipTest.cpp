@@ -88,5 +88,17 @@ TEST_F(BrokenClipTest, TheFullVideoPassesOverABrokenClipToTheEnd) {
   EXPECT_THAT(shownButtons(), ElementsAre(kHome, kFullVideo));
 }
 
+TEST_F(BrokenClipTest, ABrokenIntroLeavesTheGhostsAndTheWordClipAsTheyWere) {
+  skipPuzzles();
+  breakClip("howtosleep/scene1_intro.json", Breakage::cutShort);
+  enterStory();
+  const double entered = rt.now();
+  waitForGhosts();
+  EXPECT_THAT(ghostWords(), ElementsAre("cat", "bear", "frog"));
+  playScene({"bear"});
+  EXPECT_EQ(timesPlayedSince("audio/howtosleep_scene1_clip_bear.mp3", entered), 1);
+  EXPECT_THAT(shownButtons(), ElementsAre(kHome, kBack, kReplay, kNext));
+}
+
 }  // namespace
 }  // namespace scenarios
