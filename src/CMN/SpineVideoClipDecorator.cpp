@@ -75,7 +75,7 @@ void SpineVideoClipDecorator::readSkeletonFile() {
     if (const auto path = runtime().files().pathForFile(file, options_.assetDir)) {
       buildClip(*path);
     } else {
-      KPUtil::logError("CMN_SpineVideoClipDecorator.decorate() no skeleton file " + file);
+      fail("CMN_SpineVideoClipDecorator.decorate() no skeleton file " + file);
     }
     return;
   }
@@ -130,6 +130,8 @@ void SpineVideoClipDecorator::startUnpackPoll(const std::string& inner) {
     if (!KPUtil::doesFileExist(path)) return;
     platform::timer::cancel(unpackPoll_);
     buildClip(path);
+    // A broken copy in the caches would break every later run; without it the archive is unpacked again.
+    if (failed_) platform::files::remove(path);
   };
   unpackPoll_ =
       platform::timer::performWithDelay(kUnpackPollMs, std::function<void()>(platform::guard(this, poll)), 0);
@@ -138,7 +140,11 @@ void SpineVideoClipDecorator::startUnpackPoll(const std::string& inner) {
 void SpineVideoClipDecorator::buildClip(const std::string& path) {
   auto result = platform::skeleton::SkeletonJson(options_.scale).readSkeletonDataFile(path);
   if (!result) {
-    KPUtil::logError("CMN_SpineVideoClipDecorator.decorate() " + result.error);
+    fail("CMN_SpineVideoClipDecorator.decorate() " + result.error);
+    return;
+  }
+  if (const auto name = missingAnimation(*result.data)) {
+    fail("CMN_SpineVideoClipDecorator.decorate() " + path + " has no animation " + *name);
     return;
   }
   skeletonData_ = std::move(result.data);
@@ -153,6 +159,20 @@ void SpineVideoClipDecorator::buildClip(const std::string& path) {
   state_->listeners.onStart = platform::guard(this, [this](const Notice& n) { onAnimationStart(n); });
   state_->listeners.onEnd = platform::guard(this, [this](const Notice& n) { onAnimationEnd(n); });
   loaded_ = true;
+}
+
+// A clip that cannot play ends as soon as it is played, so that whoever waits for it goes on.
+void SpineVideoClipDecorator::fail(const std::string& why) {
+  KPUtil::logError(why);
+  failed_ = true;
+}
+
+std::optional<std::string> SpineVideoClipDecorator::missingAnimation(
+    const platform::skeleton::SkeletonData& data) const {
+  for (const auto& entry : options_.animations) {
+    if (!data.findAnimation(entry.name)) return entry.name;
+  }
+  return std::nullopt;
 }
 
 std::shared_ptr<platform::DisplayObject> SpineVideoClipDecorator::pictureFor(
@@ -194,9 +214,13 @@ void SpineVideoClipDecorator::requestPlay(std::optional<SpineVideoClipPlayOption
   KPUtil::logDebug("spineVideoClipDecorator:play() " + options_.jsonFile);
   platform::timer::cancel(startPoll_);
   const auto poll = [this, options = std::move(options)] {
-    if (!loaded_) return;
+    if (!loaded_ && !failed_) return;
     platform::timer::cancel(startPoll_);
-    startPlaying(options);
+    if (failed_) {
+      endUnplayed(options);
+    } else {
+      startPlaying(options);
+    }
   };
   startPoll_ =
       platform::timer::performWithDelay(kStartPollMs, std::function<void()>(platform::guard(this, poll)), 0);
@@ -232,6 +256,12 @@ void SpineVideoClipDecorator::startPlaying(const std::optional<SpineVideoClipPla
   };
   startDelay_ =
       platform::timer::performWithDelay(kStartDelayMs, std::function<void()>(platform::guard(this, start)));
+}
+
+// A clip that failed never has a frame handler or a sound going, so ending it is only the callback.
+void SpineVideoClipDecorator::endUnplayed(const std::optional<SpineVideoClipPlayOptions>& options) {
+  if (options) onComplete_ = options->onComplete;
+  if (auto done = onComplete_) done();
 }
 
 void SpineVideoClipDecorator::onFrame(const platform::EnterFrameEvent& event) {

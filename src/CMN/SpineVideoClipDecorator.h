@@ -47,7 +47,8 @@ struct SpineVideoClipPlayOptions {
 // position is the skeleton's origin.
 class SpineVideoClipDecorator : public platform::Group {
  public:
-  // Always true: a clip whose file never arrives just never starts.
+  // Always true. A clip whose archive never yields its file never starts; one whose file is missing,
+  // unreadable or lacks an animation of the list logs an error and ends as soon as it is played.
   bool decorate(SpineVideoClipOptions options);
 
   // Starts the clip from its first animation once its file is loaded. With options, their
@@ -68,12 +69,15 @@ class SpineVideoClipDecorator : public platform::Group {
                         const std::vector<std::string>& written);
   void startUnpackPoll(const std::string& inner);
   void buildClip(const std::string& path);
+  void fail(const std::string& why);
+  std::optional<std::string> missingAnimation(const platform::skeleton::SkeletonData& data) const;
   std::shared_ptr<platform::DisplayObject> pictureFor(const std::string& attachmentName);
   std::shared_ptr<platform::DisplayObject> sheetPicture(const std::string& key);
   std::shared_ptr<platform::DisplayObject> filePicture(const std::string& key);
 
   void requestPlay(std::optional<SpineVideoClipPlayOptions> options);
   void startPlaying(const std::optional<SpineVideoClipPlayOptions>& options);
+  void endUnplayed(const std::optional<SpineVideoClipPlayOptions>& options);
   void onFrame(const platform::EnterFrameEvent& event);
   void advance(double seconds);
   void onAnimationStart(const platform::skeleton::Notice& notice);
@@ -89,6 +93,7 @@ class SpineVideoClipDecorator : public platform::Group {
   std::shared_ptr<platform::skeleton::Skeleton> skeleton_;
   std::shared_ptr<platform::skeleton::AnimationState> state_;
   bool loaded_ = false;
+  bool failed_ = false;
 
   std::function<void()> onComplete_;
   int startedCount_ = 0;

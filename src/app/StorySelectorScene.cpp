@@ -159,7 +159,7 @@ void StorySelectorScene::playSound(Sound& sound, int loops,
                                    std::function<void(const platform::AudioCompletion&)> onEnded) {
   if (!sound.handle) return;
   sound.channel.play(sound.handle, loops,
-                     platform::guard(this, [this, &sound, onEnded](const platform::AudioCompletion& done) {
+                     platform::guard(this, [&sound, onEnded](const platform::AudioCompletion& done) {
                        if (!sound.channel.isMine(done)) return;
                        if (onEnded) onEnded(done);
                        sound.channel.markFree();

@@ -1,5 +1,6 @@
 #include "zadozudavu/LetterTable.h"
 
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -25,6 +26,9 @@ std::optional<int> wholeNumber(const json& value, const char* key) {
   const auto it = value.find(key);
   if (it == value.end() || !it->is_number()) return std::nullopt;
   const double number = it->get<double>();
+  // Outside an int's range the cast below is undefined, so such a number is no whole number here.
+  if (!(number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max()))
+    return std::nullopt;
   if (number != static_cast<double>(static_cast<int>(number))) return std::nullopt;
   return static_cast<int>(number);
 }

@@ -277,6 +277,55 @@ TEST_F(ClipTest, AMissingOrBrokenArchiveIsLoggedAndTheClipWaitsForEver) {
   EXPECT_EQ(completions, 0);
 }
 
+// Whoever waits for a clip that cannot play must not wait for ever: the story would stop there.
+TEST_F(ClipTest, AFileThatIsMissingUnreadableOrWithoutTheAnimationEndsAtTheFirstPollOfEveryPlay) {
+  struct Case {
+    const char* name;
+    const char* file;    // written as clip.json, or not at all
+    const char* zipped;  // the same, in clip.json.zip instead
+    const char* error;
+  };
+  const Case cases[] = {
+      {"missing", nullptr, nullptr,
+       "ERROR: CMN_SpineVideoClipDecorator.decorate() no skeleton file clip.json"},
+      {"not JSON", "{\"bones\": [", nullptr, "clip.json: "},
+      {"without the animation",
+       R"({"skeleton": {"spine": "3.8.99"}, "bones": [{"name": "root"}], "animations": {"idle": {}}})",
+       nullptr, "clip.json has no animation play"},
+      {"zipped, not JSON", nullptr, "not a skeleton", "clip.json: "},
+  };
+  const std::string cached = *rt.files().pathForFile("clip.json", Directory::caches);
+  for (const auto& c : cases) {
+    log.clear();
+    completions = 0;
+    platform::files::remove(platform::files::join(resources, "clip.json"));
+    if (c.file) writeResource("clip.json", c.file);
+    if (c.zipped) makeZip(platform::files::join(resources, "clip.json.zip"), "clip.json", c.zipped);
+    auto options = withSheets({{"play"}});
+    options.jsonFile = c.zipped ? "clip.json.zip" : "clip.json";
+    options.audioFile = "clip.wav";
+    auto clip = makeClip(options);
+    const double playedAt = rt.now();
+    clip->play({.onComplete = countCompletion});
+    ASSERT_TRUE(platform::testing::pumpUntil(rt, [&] { return completions == 1; })) << c.name;
+    if (!c.zipped) {
+      EXPECT_LT(rt.now() - playedAt, 100 + 2 * rt.frameInterval()) << c.name;
+    }
+    ASSERT_EQ(log.count("ERROR: "), 1) << c.name;
+    EXPECT_TRUE(log.contains(c.error)) << c.name;
+    EXPECT_EQ(clip->getSkeleton(), nullptr) << c.name;
+
+    clip->play();
+    rt.advance(200);
+    EXPECT_EQ(completions, 2) << c.name << ": a replay ends as well";
+    EXPECT_EQ(log.count("ERROR: "), 1) << c.name << ": the fault is told once";
+    EXPECT_TRUE(records(AudioRecord::Kind::play).empty()) << c.name << ": nothing is heard";
+    EXPECT_EQ(rt.timers().activeCount(), 0) << c.name;
+    clip->clean();
+    EXPECT_FALSE(platform::files::exists(cached)) << c.name << ": a broken copy is unpacked again next time";
+  }
+}
+
 TEST_F(ClipTest, CleanWhileEitherPollWaitsCancelsItAndNothingFiresAfterwards) {
   makeZip(platform::files::join(resources, "clip.json.zip"), "clip.json", kClip);
   const int listeners = rt.enterFrameListenerCount();

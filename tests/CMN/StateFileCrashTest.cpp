@@ -50,6 +50,9 @@ class StateFileCrashTest : public cmn::testing::KitTest {
     const pid_t pid = ::fork();
     if (pid == 0) {
       ::close(ready[0]);
+      // A forked child touches every page afresh, which under a sanitizer makes its first saves far
+      // slower than the parent's timing of them.
+      saveBoth();
       if (shortFirst) KPUtil::saveTableIntoFile(kShort, kFile);
       if (::write(ready[1], "r", 1) != 1) ::_exit(1);
       for (;;) saveBoth();

@@ -47,10 +47,17 @@ TEST_F(LetterTableTest, MalformedRowsAreSkippedWithAnErrorAndTheRestAreKept) {
   noPhonics.erase("phonics");
   nlohmann::json badGlasses = good;
   badGlasses["useGlasses"] = 1;
-  writeLetterTable(
-      {{"o", good}, {"p", fractional}, {"r", textWidth}, {"s", noPhonics}, {"t", badGlasses}, {"u", "row"}});
+  nlohmann::json beyondInt = good;
+  beyondInt["height"] = 3e9;
+  writeLetterTable({{"o", good},
+                    {"p", fractional},
+                    {"r", textWidth},
+                    {"s", noPhonics},
+                    {"t", badGlasses},
+                    {"u", "row"},
+                    {"v", beyondInt}});
   EXPECT_EQ(findLetterRow("o"), extraRows().at("o"));
-  for (const std::string letter : {"p", "r", "s", "t", "u"}) {
+  for (const std::string letter : {"p", "r", "s", "t", "u", "v"}) {
     EXPECT_FALSE(findLetterRow(letter)) << letter;
     EXPECT_TRUE(log.contains("ERROR: LetterTable - bad row for letter " + letter)) << letter;
   }

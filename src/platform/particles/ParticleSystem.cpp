@@ -75,7 +75,8 @@ bool ParticleSystem::startEmitter(const std::string& emitter) {
 }
 
 void ParticleSystem::update(double timeMs) {
-  for (auto& [name, emitter] : emitters_) {
+  for (auto& entry : emitters_) {
+    Emitter& emitter = entry.second;
     emitter.emitDue(timeMs, [&](const std::shared_ptr<const ParticleKind>& kind, double birth) {
       spawn(kind, emitter.settings, birth, timeMs);
     });

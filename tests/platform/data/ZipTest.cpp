@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -12,6 +14,7 @@
 
 #include "platform/async/RealTimePump.h"
 #include "platform/core/Log.h"
+#include "platform/data/ZipExtractor.h"
 #include "platform/headless/HeadlessRuntime.h"
 #include "platform/system/FileSystem.h"
 
@@ -117,6 +120,40 @@ TEST_F(ZipTest, MissingOrDamagedArchiveIsAnError) {
     ASSERT_TRUE(e) << name;
     EXPECT_TRUE(e->isError) << name;
   }
+}
+
+// An archive's sizes are the archive's word; the first entry's are overwritten in its local header
+// and in the central directory.
+void claimFirstEntrySize(const std::string& path, std::uint32_t size) {
+  auto bytes = *files::readBytes(path);
+  const auto put = [&](std::size_t at) { std::memcpy(bytes.data() + at, &size, sizeof size); };
+  put(22);
+  const std::string central = "PK\x01\x02";
+  const auto entry = std::search(bytes.begin(), bytes.end(), central.begin(), central.end());
+  ASSERT_NE(entry, bytes.end());
+  put(static_cast<std::size_t>(entry - bytes.begin()) + 24);
+  ASSERT_TRUE(files::writeBytes(path, bytes));
+}
+
+TEST_F(ZipTest, AnArchiveThatUnpacksToTooMuchIsStoppedWhateverItSays) {
+  const std::string archive = in(Directory::documents, "big.zip"), out = in(Directory::caches, "out");
+  rt.files().pathForFile("", Directory::documents);
+  makeZip(archive, {{"a.txt", std::string(600, 'a')}, {"b.txt", std::string(600, 'b')}});
+  const auto never = [] { return false; };
+  EXPECT_FALSE(extractArchive(archive, out, never, 1200).event.isError);
+  files::remove(out);
+
+  const auto refused = extractArchive(archive, out, never, 1000);
+  EXPECT_TRUE(refused.event.isError);
+  EXPECT_EQ(refused.failure, "refused an archive that unpacks to too much");
+  EXPECT_FALSE(files::exists(out)) << "refused whole";
+
+  makeZip(archive, {{"zeros.bin", std::string(100000, '\0')}});
+  claimFirstEntrySize(archive, 100);
+  const auto liar = extractArchive(archive, out, never, 1000);
+  EXPECT_TRUE(liar.event.isError);
+  EXPECT_EQ(liar.failure, "cannot write zeros.bin");
+  EXPECT_TRUE(files::list(out).empty()) << "no part of the entry is kept";
 }
 
 TEST(ZipEntryName, OnlyNamesThatStayInsideTheFolderAreSafe) {
