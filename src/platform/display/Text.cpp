@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/display/LineBreaks.h"
+#include "platform/display/Typeface.h"
+
 namespace platform {
 namespace {
 
@@ -22,8 +25,22 @@ std::vector<std::string> splitLines(const std::string& text) {
   }
 }
 
-// Greedy, measuring each candidate row whole so kerning counts; a word wider than the box stands on
-// a row of its own. The blanks between words are kept, those where a row breaks dropped.
+// Greedy, measuring each candidate row whole so kerning counts; a piece wider than the box stands on
+// a row of its own. The blanks between words are kept, those where a row breaks dropped. A piece is
+// a word, or the part of one between the places where Chinese, Japanese and Thai text may break.
+void addPiece(std::string_view gap, std::string_view piece, double boxWidth, const FontMeasure& measure,
+              TextLine& row, std::vector<TextLine>& rows) {
+  const std::string candidate =
+      row.text.empty() ? std::string(piece) : row.text + std::string(gap) + std::string(piece);
+  const double candidateWidth = measure.textWidth(candidate);
+  if (row.text.empty() || candidateWidth <= boxWidth) {
+    row = {candidate, candidateWidth};
+  } else {
+    rows.push_back(row);
+    row = {std::string(piece), measure.textWidth(std::string(piece))};
+  }
+}
+
 void wrapLine(const std::string& line, double boxWidth, const FontMeasure& measure,
               std::vector<TextLine>& rows) {
   TextLine row;
@@ -34,15 +51,10 @@ void wrapLine(const std::string& line, double boxWidth, const FontMeasure& measu
     const std::size_t wordStart = i;
     while (i < line.size() && !isBlank(line[i])) ++i;
     if (wordStart == i) break;
-    const std::string word = line.substr(wordStart, i - wordStart);
-    const std::string candidate =
-        row.text.empty() ? word : row.text + line.substr(gapStart, wordStart - gapStart) + word;
-    const double candidateWidth = measure.textWidth(candidate);
-    if (row.text.empty() || candidateWidth <= boxWidth) {
-      row = {candidate, candidateWidth};
-    } else {
-      rows.push_back(row);
-      row = {word, measure.textWidth(word)};
+    std::string_view gap = std::string_view(line).substr(gapStart, wordStart - gapStart);
+    for (std::string_view piece : piecesOfWord(std::string_view(line).substr(wordStart, i - wordStart))) {
+      addPiece(gap, piece, boxWidth, measure, row, rows);
+      gap = {};
     }
   }
   rows.push_back(row);

@@ -1,0 +1,192 @@
+#include "platform/display/Typeface.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/display/Unicode.h"
+
+namespace platform {
+namespace {
+
+constexpr int kMeasureScale = 4;
+
+using unicode::Script;
+
+struct Cluster {
+  std::size_t offset = 0, length = 0;
+  std::vector<char32_t> chars;
+  Script script = Script::common;
+};
+
+std::vector<Cluster> clustersOf(std::string_view text) {
+  std::vector<Cluster> out;
+  for (const auto& cp : unicode::decode(text)) {
+    if (out.empty() || !unicode::isCombiningMark(cp.value)) {
+      out.push_back({cp.offset, 0, {}, unicode::scriptOf(cp.value)});
+    }
+    out.back().chars.push_back(cp.value);
+    out.back().length = cp.offset + cp.length - out.back().offset;
+  }
+  return out;
+}
+
+bool provides(TTF_Font* font, const std::vector<char32_t>& cluster) {
+  if (!font) return false;
+  return std::ranges::all_of(cluster, [&](char32_t c) {
+    return unicode::isDefaultIgnorable(c) || TTF_GlyphIsProvided32(font, static_cast<Uint32>(c)) != 0;
+  });
+}
+
+int clampPoints(double size) {
+  const double s = std::isfinite(size) ? std::clamp(size, 0.0, 4096.0) : 0.0;
+  return std::max(1, static_cast<int>(std::lround(s * kMeasureScale)));
+}
+
+// The runs side by side on one baseline; where two overlap by a pixel of a glyph's overhang, the
+// stronger coverage wins. Every pixel is white, so only coverage needs combining.
+void place(SDL_Surface* from, SDL_Surface* onto, int x, int y) {
+  SDL_LockSurface(from);
+  SDL_LockSurface(onto);
+  for (int row = 0; row < from->h; ++row) {
+    const int ty = y + row;
+    if (ty < 0 || ty >= onto->h) continue;
+    const auto* src =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from->pixels) + row * from->pitch);
+    auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(onto->pixels) + ty * onto->pitch);
+    for (int col = 0; col < from->w; ++col) {
+      const int tx = x + col;
+      if (tx < 0 || tx >= onto->w) continue;
+      const Uint32 alpha = std::max(src[col] >> 24, dst[tx] >> 24);
+      dst[tx] = (alpha << 24) | 0x00FFFFFF;
+    }
+  }
+  SDL_UnlockSurface(onto);
+  SDL_UnlockSurface(from);
+}
+
+}  // namespace
+
+Typeface::Typeface(const std::string& fontName, int pointSize, const std::string& language)
+    : faces_(fontFaces(fontName, language)), pointSize_(pointSize), opened_(faces_.size()) {}
+
+TTF_Font* Typeface::face(std::size_t i) const {
+  if (!opened_[i]) opened_[i] = openFont(faces_[i], pointSize_);
+  return *opened_[i];
+}
+
+TTF_Font* Typeface::primary() const {
+  for (std::size_t i = 0; i < faces_.size(); ++i) {
+    if (TTF_Font* f = face(i)) return f;
+  }
+  return nullptr;
+}
+
+// A common character stays in the face before it when that face has it; anything else takes the
+// first face that has it whole, and a cluster no face has whole, the first face with its base.
+std::size_t Typeface::faceFor(const std::vector<char32_t>& cluster,
+                              std::optional<std::size_t> previous) const {
+  if (previous && unicode::scriptOf(cluster.front()) == Script::common && provides(face(*previous), cluster))
+    return *previous;
+  for (std::size_t i = 0; i < faces_.size(); ++i) {
+    if (provides(face(i), cluster)) return i;
+  }
+  for (std::size_t i = 0; i < faces_.size(); ++i) {
+    if (provides(face(i), {cluster.front()})) return i;
+  }
+  return previous.value_or(0);
+}
+
+std::vector<TextRun> Typeface::runs(std::string_view text) const {
+  std::vector<TextRun> out;
+  std::optional<std::size_t> runFace;
+  Script runScript = Script::common;
+  for (const Cluster& cluster : clustersOf(text)) {
+    const std::size_t f = faceFor(cluster.chars, runFace);
+    const bool otherScript =
+        cluster.script != Script::common && runScript != Script::common && cluster.script != runScript;
+    if (!runFace || f != *runFace || otherScript) {
+      out.push_back({"", face(f), "Zyyy"});
+      runFace = f;
+      runScript = Script::common;
+    }
+    if (runScript == Script::common && cluster.script != Script::common) {
+      runScript = cluster.script;
+      out.back().script = unicode::scriptTag(runScript);
+    }
+    out.back().text.append(text.substr(cluster.offset, cluster.length));
+  }
+  return out;
+}
+
+void Typeface::prepare(const TextRun& run) {
+  TTF_SetFontDirection(run.font, TTF_DIRECTION_LTR);
+  TTF_SetFontScriptName(run.font, run.script);
+}
+
+int Typeface::width(std::string_view text) const {
+  int total = 0;
+  for (const TextRun& run : runs(text)) {
+    int w = 0, h = 0;
+    if (!run.font) continue;
+    prepare(run);
+    if (TTF_SizeUTF8(run.font, run.text.c_str(), &w, &h) == 0) total += w;
+  }
+  return total;
+}
+
+Typeface::Rendering Typeface::render(std::string_view text) const {
+  TTF_Font* first = primary();
+  if (!first || text.empty()) return {};
+  struct Piece {
+    SDL_Surface* surface;
+    int x, ascent;
+  };
+  std::vector<Piece> pieces;
+  int x = 0, ascent = TTF_FontAscent(first), depth = 0;
+  for (const TextRun& run : runs(text)) {
+    if (!run.font) continue;
+    prepare(run);
+    int w = 0, h = 0;
+    TTF_SizeUTF8(run.font, run.text.c_str(), &w, &h);
+    if (SDL_Surface* s = TTF_RenderUTF8_Blended(run.font, run.text.c_str(), SDL_Color{255, 255, 255, 255})) {
+      pieces.push_back({s, x, TTF_FontAscent(run.font)});
+      ascent = std::max(ascent, pieces.back().ascent);
+      depth = std::max(depth, s->h - pieces.back().ascent);
+    }
+    x += w;
+  }
+  if (pieces.size() == 1 && pieces.front().ascent == TTF_FontAscent(first))
+    return {pieces.front().surface, 0};
+  Rendering out{nullptr, TTF_FontAscent(first) - ascent};
+  int width = x;
+  for (const Piece& p : pieces) width = std::max(width, p.x + p.surface->w);
+  if (width > 0 && ascent + depth > 0)
+    out.surface = SDL_CreateRGBSurfaceWithFormat(0, width, ascent + depth, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (out.surface) SDL_FillRect(out.surface, nullptr, 0x00FFFFFF);
+  for (const Piece& p : pieces) {
+    if (out.surface) place(p.surface, out.surface, p.x, ascent - p.ascent);
+    SDL_FreeSurface(p.surface);
+  }
+  return out;
+}
+
+FontMeasure::FontMeasure(const std::string& fontName, double size)
+    : size_(std::isfinite(size) ? std::clamp(size, 0.0, 4096.0) : 0.0),
+      points_(clampPoints(size)),
+      typeface_(fontName, points_),
+      unitsPerPoint_(size_ / points_) {}
+
+// Without its font a text measures nothing wide and one size high: the log line says why.
+double FontMeasure::textWidth(const std::string& text) const {
+  if (text.empty()) return 0;
+  return typeface_.width(text) * unitsPerPoint_;
+}
+
+double FontMeasure::lineHeight() const {
+  TTF_Font* font = typeface_.primary();
+  return font ? TTF_FontLineSkip(font) * unitsPerPoint_ : size_;
+}
+
+}  // namespace platform
