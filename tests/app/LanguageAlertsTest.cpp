@@ -88,7 +88,7 @@ TEST_P(LanguageAlerts, KidLockQuestionWrapsInsideTheAlert) {
     ASSERT_TRUE(canvas.ok());
     canvas.renderer().draw(rt.stage());
     EXPECT_TRUE(canvas.renderer().saveScreenshot(
-        platform::files::join(folder, std::string(GetParam().code) + ".png")));
+        platform::files::join(folder, std::string(GetParam().language) + "_" + GetParam().country + ".png")));
   }
 }
 
