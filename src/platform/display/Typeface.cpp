@@ -66,6 +66,26 @@ void place(SDL_Surface* from, SDL_Surface* onto, int x, int y) {
   SDL_UnlockSurface(from);
 }
 
+struct Piece {
+  SDL_Surface* surface;
+  int x, ascent;
+};
+
+// Each run drawn on its own at its pen position; penEnd is where the last one's advance ends.
+std::vector<Piece> renderRuns(const std::vector<TextRun>& runs, int& penEnd) {
+  std::vector<Piece> pieces;
+  for (const TextRun& run : runs) {
+    if (!run.font) continue;
+    Typeface::prepare(run);
+    int w = 0, h = 0;
+    TTF_SizeUTF8(run.font, run.text.c_str(), &w, &h);
+    if (SDL_Surface* s = TTF_RenderUTF8_Blended(run.font, run.text.c_str(), SDL_Color{255, 255, 255, 255}))
+      pieces.push_back({s, penEnd, TTF_FontAscent(run.font)});
+    penEnd += w;
+  }
+  return pieces;
+}
+
 }  // namespace
 
 Typeface::Typeface(const std::string& fontName, int pointSize, const std::string& language)
@@ -139,37 +159,26 @@ int Typeface::width(std::string_view text) const {
 Typeface::Rendering Typeface::render(std::string_view text) const {
   TTF_Font* first = primary();
   if (!first || text.empty()) return {};
-  struct Piece {
-    SDL_Surface* surface;
-    int x, ascent;
-  };
-  std::vector<Piece> pieces;
-  int x = 0, ascent = TTF_FontAscent(first), depth = 0;
-  for (const TextRun& run : runs(text)) {
-    if (!run.font) continue;
-    prepare(run);
-    int w = 0, h = 0;
-    TTF_SizeUTF8(run.font, run.text.c_str(), &w, &h);
-    if (SDL_Surface* s = TTF_RenderUTF8_Blended(run.font, run.text.c_str(), SDL_Color{255, 255, 255, 255})) {
-      pieces.push_back({s, x, TTF_FontAscent(run.font)});
-      ascent = std::max(ascent, pieces.back().ascent);
-      depth = std::max(depth, s->h - pieces.back().ascent);
-    }
-    x += w;
-  }
-  if (pieces.size() == 1 && pieces.front().ascent == TTF_FontAscent(first))
-    return {pieces.front().surface, 0};
-  Rendering out{nullptr, TTF_FontAscent(first) - ascent};
-  int width = x;
-  for (const Piece& p : pieces) width = std::max(width, p.x + p.surface->w);
-  if (width > 0 && ascent + depth > 0)
-    out.surface = SDL_CreateRGBSurfaceWithFormat(0, width, ascent + depth, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (out.surface) SDL_FillRect(out.surface, nullptr, 0x00FFFFFF);
+  int penEnd = 0;
+  const std::vector<Piece> pieces = renderRuns(runs(text), penEnd);
+  const int firstAscent = TTF_FontAscent(first);
+  if (pieces.size() == 1 && pieces.front().ascent == firstAscent) return {pieces.front().surface, 0};
+  int width = penEnd, ascent = firstAscent, depth = 0;
   for (const Piece& p : pieces) {
-    if (out.surface) place(p.surface, out.surface, p.x, ascent - p.ascent);
+    width = std::max(width, p.x + p.surface->w);
+    ascent = std::max(ascent, p.ascent);
+    depth = std::max(depth, p.surface->h - p.ascent);
+  }
+  SDL_Surface* row =
+      width > 0 && ascent + depth > 0
+          ? SDL_CreateRGBSurfaceWithFormat(0, width, ascent + depth, 32, SDL_PIXELFORMAT_ARGB8888)
+          : nullptr;
+  if (row) SDL_FillRect(row, nullptr, 0x00FFFFFF);
+  for (const Piece& p : pieces) {
+    if (row) place(p.surface, row, p.x, ascent - p.ascent);
     SDL_FreeSurface(p.surface);
   }
-  return out;
+  return {row, firstAscent - ascent};
 }
 
 FontMeasure::FontMeasure(const std::string& fontName, double size)
