@@ -104,7 +104,8 @@ std::string defaultLanguage(const DeviceInfo& device) {
 // Per runtime, as its device and resource folder are: the language and the faces found so far.
 struct TextSettings {
   std::string language;
-  std::map<std::pair<std::string, std::string>, std::vector<FontFace>> faces;  // by name and language
+  // By name and language.
+  std::map<std::pair<std::string, std::string>, std::shared_ptr<const std::vector<FontFace>>> faces;
 };
 
 TextSettings& settings() {
@@ -196,11 +197,15 @@ std::string textLanguage() {
 }
 
 std::vector<FontFace> fontFaces(const std::string& fontName, const std::string& language) {
-  if (!Runtime::exists()) return facesOf(fontName, language);
-  auto& known = settings().faces;
-  const auto key = std::make_pair(fontName, language);
-  if (const auto it = known.find(key); it != known.end()) return it->second;
-  return known[key] = facesOf(fontName, language);
+  return *sharedFontFaces(fontName, language);
+}
+
+std::shared_ptr<const std::vector<FontFace>> sharedFontFaces(const std::string& fontName,
+                                                             const std::string& language) {
+  if (!Runtime::exists()) return std::make_shared<const std::vector<FontFace>>(facesOf(fontName, language));
+  auto& known = settings().faces[std::make_pair(fontName, language)];
+  if (!known) known = std::make_shared<const std::vector<FontFace>>(facesOf(fontName, language));
+  return known;
 }
 
 std::string fontFile(const std::string& fontName) {

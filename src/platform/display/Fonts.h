@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ struct FontFace {
 // resources' "fonts/" folder when a copy is there, else from the installed system fonts. Unknown
 // names get the system font.
 std::vector<FontFace> fontFaces(const std::string& fontName, const std::string& language);
+// The same list, shared from the runtime's cache, for the code that measures and draws.
+std::shared_ptr<const std::vector<FontFace>> sharedFontFaces(const std::string& fontName,
+                                                             const std::string& language);
 
 // The file of the first face a font name draws with in the run's language.
 std::string fontFile(const std::string& fontName);

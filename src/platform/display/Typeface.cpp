@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "platform/display/Unicode.h"
@@ -15,24 +16,30 @@ constexpr int kMeasureScale = 4;
 using unicode::Script;
 
 struct Cluster {
-  std::size_t offset = 0, length = 0;
-  std::vector<char32_t> chars;
+  std::size_t offset = 0, length = 0;  // bytes of the text
+  std::u32string_view chars;
   Script script = Script::common;
 };
 
-std::vector<Cluster> clustersOf(std::string_view text) {
+// The clusters of a text; `chars` receives its code points, which the clusters point into.
+std::vector<Cluster> clustersOf(std::string_view text, std::u32string& chars) {
+  const auto cps = unicode::decode(text);
+  chars.clear();
+  for (const auto& cp : cps) chars.push_back(cp.value);
   std::vector<Cluster> out;
-  for (const auto& cp : unicode::decode(text)) {
-    if (out.empty() || !unicode::isCombiningMark(cp.value)) {
-      out.push_back({cp.offset, 0, {}, unicode::scriptOf(cp.value)});
+  for (std::size_t i = 0; i < cps.size(); ++i) {
+    if (out.empty() || !unicode::isCombiningMark(cps[i].value)) {
+      out.push_back(
+          {cps[i].offset, 0, std::u32string_view(chars).substr(i, 0), unicode::scriptOf(cps[i].value)});
     }
-    out.back().chars.push_back(cp.value);
-    out.back().length = cp.offset + cp.length - out.back().offset;
+    Cluster& c = out.back();
+    c.chars = std::u32string_view(c.chars.data(), c.chars.size() + 1);
+    c.length = cps[i].offset + cps[i].length - c.offset;
   }
   return out;
 }
 
-bool provides(TTF_Font* font, const std::vector<char32_t>& cluster) {
+bool provides(TTF_Font* font, std::u32string_view cluster) {
   if (!font) return false;
   return std::ranges::all_of(cluster, [&](char32_t c) {
     return unicode::isDefaultIgnorable(c) || TTF_GlyphIsProvided32(font, static_cast<Uint32>(c)) != 0;
@@ -89,15 +96,15 @@ std::vector<Piece> renderRuns(const std::vector<TextRun>& runs, int& penEnd) {
 }  // namespace
 
 Typeface::Typeface(const std::string& fontName, int pointSize, const std::string& language)
-    : faces_(fontFaces(fontName, language)), pointSize_(pointSize), opened_(faces_.size()) {}
+    : faces_(sharedFontFaces(fontName, language)), pointSize_(pointSize), opened_(faces_->size()) {}
 
 TTF_Font* Typeface::face(std::size_t i) const {
-  if (!opened_[i]) opened_[i] = openFont(faces_[i], pointSize_);
+  if (!opened_[i]) opened_[i] = openFont((*faces_)[i], pointSize_);
   return *opened_[i];
 }
 
 TTF_Font* Typeface::primary() const {
-  for (std::size_t i = 0; i < faces_.size(); ++i) {
+  for (std::size_t i = 0; i < faces_->size(); ++i) {
     if (TTF_Font* f = face(i)) return f;
   }
   return nullptr;
@@ -105,24 +112,39 @@ TTF_Font* Typeface::primary() const {
 
 // A common character stays in the face before it when that face has it; anything else takes the
 // first face that has it whole, and a cluster no face has whole, the first face with its base.
-std::size_t Typeface::faceFor(const std::vector<char32_t>& cluster,
-                              std::optional<std::size_t> previous) const {
+std::size_t Typeface::faceFor(std::u32string_view cluster, std::optional<std::size_t> previous) const {
   if (previous && unicode::scriptOf(cluster.front()) == Script::common && provides(face(*previous), cluster))
     return *previous;
-  for (std::size_t i = 0; i < faces_.size(); ++i) {
+  for (std::size_t i = 0; i < faces_->size(); ++i) {
     if (provides(face(i), cluster)) return i;
   }
-  for (std::size_t i = 0; i < faces_.size(); ++i) {
-    if (provides(face(i), {cluster.front()})) return i;
+  for (std::size_t i = 0; i < faces_->size(); ++i) {
+    if (provides(face(i), cluster.substr(0, 1))) return i;
   }
   return previous.value_or(0);
 }
 
+// Most texts are ASCII that the first face has whole: one run, found without decoding the text,
+// as the general way would find it.
+std::optional<TextRun> Typeface::asciiRun(std::string_view text) const {
+  TTF_Font* font = primary();
+  bool letters = false;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x80 || !font || !TTF_GlyphIsProvided32(font, byte)) return std::nullopt;
+    letters = letters || std::isalpha(byte);
+  }
+  return TextRun{std::string(text), font, letters ? "Latn" : "Zyyy"};
+}
+
 std::vector<TextRun> Typeface::runs(std::string_view text) const {
+  if (text.empty()) return {};
+  if (auto plain = asciiRun(text)) return {std::move(*plain)};
   std::vector<TextRun> out;
   std::optional<std::size_t> runFace;
   Script runScript = Script::common;
-  for (const Cluster& cluster : clustersOf(text)) {
+  std::u32string chars;
+  for (const Cluster& cluster : clustersOf(text, chars)) {
     const std::size_t f = faceFor(cluster.chars, runFace);
     const bool otherScript =
         cluster.script != Script::common && runScript != Script::common && cluster.script != runScript;

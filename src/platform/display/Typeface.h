@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,9 +46,10 @@ class Typeface {
 
  private:
   TTF_Font* face(std::size_t i) const;
-  std::size_t faceFor(const std::vector<char32_t>& cluster, std::optional<std::size_t> previous) const;
+  std::optional<TextRun> asciiRun(std::string_view text) const;
+  std::size_t faceFor(std::u32string_view cluster, std::optional<std::size_t> previous) const;
 
-  std::vector<FontFace> faces_;
+  std::shared_ptr<const std::vector<FontFace>> faces_;
   int pointSize_;
   mutable std::vector<std::optional<TTF_Font*>> opened_;
 };
