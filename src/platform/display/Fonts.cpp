@@ -1,6 +1,7 @@
 #include "platform/display/Fonts.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <set>
 #include <string_view>
