@@ -102,6 +102,7 @@ int runWindowed(const app::CommandLine& line) {
   platform::installSystemBackend(std::make_unique<platform::sdl::DesktopSystemBackend>());
   auto native = std::make_unique<platform::sdl::WindowNativeBackend>(runtime);
   auto* nativeInWindow = native.get();
+  nativeInWindow->attachWindow(window.get());
   platform::installNativeBackend(std::move(native));
   window->onTextInput = [nativeInWindow](const std::string& text) { nativeInWindow->typeText(text); };
   window->onEditKey = [nativeInWindow](const std::string& key) { return nativeInWindow->editKey(key); };

@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "platform/display/DisplayMetrics.h"
 #include "platform/input/Input.h"
@@ -68,6 +70,34 @@ void SdlWindow::updateScreenSize() {
 Point SdlWindow::toContent(double pixelX, double pixelY) const {
   const auto& m = runtime_.display();
   return {pixelX / m.scale() + m.screenOriginX(), pixelY / m.scale() + m.screenOriginY()};
+}
+
+DesktopRect SdlWindow::desktopRect(double centreX, double centreY, double width, double height) const {
+  const auto& m = runtime_.display();
+  int wx = 0, wy = 0, ww = 1, wh = 1, pw = 1, ph = 1;
+  SDL_GetWindowPosition(window_, &wx, &wy);
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GetRendererOutputSize(sdlRenderer_, &pw, &ph);
+  // Content units to renderer pixels, then to the window's points, which the desktop counts in.
+  const double sx = m.scale() * ww / pw, sy = m.scale() * wh / ph;
+  const double left = centreX - width / 2 - m.screenOriginX(), top = centreY - height / 2 - m.screenOriginY();
+  return {wx + static_cast<int>(std::lround(left * sx)), wy + static_cast<int>(std::lround(top * sy)),
+          static_cast<int>(std::lround(width * sx)), static_cast<int>(std::lround(height * sy))};
+}
+
+unsigned long SdlWindow::x11Window() const {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window_, &info)) return 0;
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (info.subsystem == SDL_SYSWM_X11) return static_cast<unsigned long>(info.info.x11.window);
+#endif
+  return 0;
+}
+
+void SdlWindow::takeFocus() {
+  SDL_RaiseWindow(window_);
+  SDL_SetWindowInputFocus(window_);
 }
 
 int SdlWindow::touchIdOf(long long fingerId) {

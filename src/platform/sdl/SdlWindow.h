@@ -13,6 +13,12 @@ struct SDL_Surface;
 
 namespace platform::sdl {
 
+// A rectangle of the desktop, in its pixels.
+struct DesktopRect {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool operator==(const DesktopRect&) const = default;
+};
+
 struct WindowOptions {
   int width = 960;
   int height = 640;
@@ -35,6 +41,13 @@ class SdlWindow {
   // Handles every pending event; false once the window was closed.
   bool pumpEvents();
   SdlRenderer& renderer() { return *renderer_; }
+
+  // Where a content rectangle, given by its centre, lies on the desktop now.
+  DesktopRect desktopRect(double centreX, double centreY, double width, double height) const;
+  // The window's X11 id; 0 on other video drivers.
+  unsigned long x11Window() const;
+  // Raises the window and gives it the keyboard.
+  void takeFocus();
 
   // Typed text, and the editing keys "backspace" and "return", go here first when set; a key the
   // sink takes is not delivered as a key event.
@@ -72,6 +85,13 @@ class OffscreenCanvas {
   OffscreenCanvas& operator=(const OffscreenCanvas&) = delete;
   bool ok() const { return renderer_ != nullptr; }
   SdlRenderer& renderer() { return *renderer_; }
+
+  // Where a content rectangle, given by its centre, lies on the desktop now.
+  DesktopRect desktopRect(double centreX, double centreY, double width, double height) const;
+  // The window's X11 id; 0 on other video drivers.
+  unsigned long x11Window() const;
+  // Raises the window and gives it the keyboard.
+  void takeFocus();
 
  private:
   SDL_Surface* surface_ = nullptr;

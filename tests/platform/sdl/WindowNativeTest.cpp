@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/Log.h"
 #include "platform/display/Text.h"
 #include "platform/headless/HeadlessRuntime.h"
 #include "platform/native/Native.h"
 #include "platform/native/TextField.h"
 #include "platform/sdl/WindowNativeBackend.h"
+#include "platform/services/HeadlessSystemBackend.h"
 
 using namespace platform;
 
@@ -53,6 +55,24 @@ TEST(WindowNative, FocusedFieldTakesTypedTextAndSubmits) {
   field->removeSelf();
   EXPECT_FALSE(w.backend->editKey("return"));
   EXPECT_TRUE(w.rt.findByText("Pip").empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WindowNative, WithoutTheBrowserEngineAPageOpensInTheDesktopsBrowserWithOneLine) {
+  WindowNative w;  // no window to show pages over
+  LogCapture log;
+  const auto first = native().newWebView(240, 185, 480, 270);
+  first->request("http://127.0.0.1:9/first");
+  const auto second = native().newWebView(240, 185, 480, 270);
+  second->request("http://127.0.0.1:9/second");
+  EXPECT_EQ(headlessSystem()->openedURLs(),
+            (std::vector<std::string>{"http://127.0.0.1:9/first", "http://127.0.0.1:9/second"}));
+  EXPECT_EQ(log.count("webView: no browser engine"), 1) << "one line, not one per page";
+  first->removeSelf();
+  second->removeSelf();
 }
 
 }  // namespace
