@@ -17,4 +17,5 @@
 #include "CMN/KPUtil/SplitString.h"
 #include "CMN/KPUtil/Table.h"
 #include "CMN/KPUtil/TableFile.h"
+#include "CMN/KPUtil/Unzip.h"
 #include "CMN/KPUtil/Validate.h"
