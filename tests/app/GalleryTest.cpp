@@ -9,6 +9,8 @@
 #include "app/GalleryTransitionPage.h"
 #include "app/Startup.h"
 #include "platform/headless/HeadlessRuntime.h"
+#include "platform/native/HeadlessNativeBackend.h"
+#include "platform/native/WebView.h"
 #include "platform/scene/SceneManager.h"
 
 #ifndef MORGLET_RESOURCES_DIR
@@ -97,6 +99,30 @@ TEST_F(GalleryTest, TheSceneChangePageLeavesThroughTheLoadingSceneAndComesBackTo
   EXPECT_EQ(gallery().openPageIndex(), page);
   EXPECT_FALSE(rt.scenes().isLoaded("CMN.LoadingScene")) << "the loading scene removes itself once hidden";
   EXPECT_FALSE(rt.findByText("Back through CMN.LoadingScene (black, LOADING), changes so far: 1").empty());
+}
+
+TEST_F(GalleryTest, TheGatePagePassesAHeldGateAndTheWebViewPageOpensTheLocalPage) {
+  start(false);
+  press(*gallery().pageButtons()[static_cast<std::size_t>(pageOf("Parental gate"))]);
+  ASSERT_EQ(rt.findByText("hold").size(), 1u);
+  const platform::Point hold = rt.findByText("hold")[0]->localToContent(0, 0);
+  rt.touch(platform::TouchPhase::began, hold.x, hold.y);
+  rt.advance(2600);
+  rt.touch(platform::TouchPhase::ended, hold.x, hold.y);
+  EXPECT_EQ(rt.findByText("Passed: hold (1 in all)").size(), 1u);
+  press(*gallery().homeButton());
+
+  press(*gallery().pageButtons()[static_cast<std::size_t>(pageOf("Web view"))]);
+  ASSERT_EQ(rt.findByText("Open the web page").size(), 1u);
+  press(*rt.findByText("Open the web page")[0]);
+  const auto views = platform::headlessNative()->webViews();
+  ASSERT_EQ(views.size(), 1u);
+  const std::string url = views[0]->url();
+  EXPECT_TRUE(platform::files::exists(url.substr(std::string("file://").size()))) << url;
+  rt.tap(25, 25);  // the overlay's back button, above the gallery's Home
+  rt.advance(100);
+  EXPECT_TRUE(views[0]->isRemoved());
+  EXPECT_EQ(gallery().openPageIndex(), pageOf("Web view"));
 }
 
 TEST(GalleryRun, AHeadlessRunVisitsEveryPageWritesAPictureOfEachAndEnds) {
