@@ -36,6 +36,11 @@ void XScreen::movePointerTo(int px, int py) {
   XSync(x(display_), False);
 }
 
+void XScreen::pressButton(bool down) {
+  XTestFakeButtonEvent(x(display_), 1, down ? True : False, CurrentTime);
+  XSync(x(display_), False);
+}
+
 void XScreen::pressEscape() {
   const KeyCode escape = XKeysymToKeycode(x(display_), XK_Escape);
   XTestFakeKeyEvent(x(display_), escape, True, CurrentTime);

@@ -19,6 +19,8 @@ class XScreen {
 
   Rgb pixelAt(int x, int y);
   void movePointerTo(int x, int y);
+  // The left mouse button.
+  void pressButton(bool down);
   void pressEscape();
 
  private:
