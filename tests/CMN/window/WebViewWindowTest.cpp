@@ -61,6 +61,11 @@ TEST_F(WebViewWindowTest, PageShowsBelowTheBarAndTheBackButtonClosesIt) {
   ASSERT_TRUE(runUntil([&] { return isPageColour(screenAt(240, 200)); })) << "the page never showed";
   EXPECT_TRUE(isPageColour(screenAt(240, 52))) << "the page starts 50 below the screen's top";
   EXPECT_FALSE(isPageColour(screenAt(240, 30))) << "the bar stays above the page";
+  const auto before = onScreen(0, 0);
+  screen->moveWindow(window->x11Window(), before.x + 120, before.y + 60);
+  ASSERT_TRUE(runUntil([&] { return onScreen(0, 0).x == before.x + 120; })) << "the window never moved";
+  EXPECT_TRUE(runUntil([&] { return isPageColour(screenAt(240, 52)) && !isPageColour(screenAt(240, 30)); }))
+      << "the page follows the window";
   rt.tap(25, 25);
   ASSERT_TRUE(runUntil([&] { return !isPageColour(screenAt(240, 200)); })) << "the page stayed";
   EXPECT_EQ(closes, 1);

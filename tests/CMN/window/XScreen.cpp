@@ -36,6 +36,11 @@ void XScreen::movePointerTo(int px, int py) {
   XSync(x(display_), False);
 }
 
+void XScreen::moveWindow(unsigned long window, int px, int py) {
+  XMoveWindow(x(display_), static_cast<Window>(window), px, py);
+  XSync(x(display_), False);
+}
+
 void XScreen::pressButton(bool down) {
   XTestFakeButtonEvent(x(display_), 1, down ? True : False, CurrentTime);
   XSync(x(display_), False);

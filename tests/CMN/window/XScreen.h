@@ -19,6 +19,8 @@ class XScreen {
 
   Rgb pixelAt(int x, int y);
   void movePointerTo(int x, int y);
+  // As a window manager moves a window.
+  void moveWindow(unsigned long window, int x, int y);
   // The left mouse button.
   void pressButton(bool down);
   void pressEscape();
