@@ -15,6 +15,7 @@
 #include "CMN/KPUtil/SceneTransition.h"
 #include "CMN/KPUtil/Screen.h"
 #include "CMN/KPUtil/SplitString.h"
+#include "CMN/KPUtil/SystemEvents.h"
 #include "CMN/KPUtil/Table.h"
 #include "CMN/KPUtil/TableFile.h"
 #include "CMN/KPUtil/Unzip.h"

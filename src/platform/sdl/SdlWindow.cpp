@@ -186,15 +186,24 @@ void runOnWallClock(Runtime& runtime, SdlWindow& window, double runForMs,
   const Uint64 start = SDL_GetTicks64();
   const double frameMs = runtime.frameInterval();
   double nextFrame = runtime.now();
+  double lastWall = 0, heldMs = 0;  // the wall's time while the app was suspended
   while (window.pumpEvents() && !runtime.exitRequested()) {
     const double wall = static_cast<double>(SDL_GetTicks64() - start);
     if (runForMs > 0 && wall >= runForMs) break;
+    if (runtime.isSuspended()) {
+      runtime.addSuspendedTime(wall - lastWall);
+      heldMs += wall - lastWall;
+      lastWall = wall;
+      SDL_Delay(static_cast<Uint32>(frameMs));
+      continue;
+    }
+    lastWall = wall;
     if (wall < nextFrame) {
       SDL_Delay(static_cast<Uint32>(std::max(1.0, nextFrame - wall)));
       continue;
     }
     nextFrame = wall + frameMs;
-    runtime.runFrame(wall);
+    runtime.runFrame(wall - heldMs);
     window.renderer().draw(runtime.stage());
     if (afterFrame) afterFrame();
     window.renderer().present();

@@ -269,10 +269,27 @@ bool WindowNativeBackend::showMailPopup(const MailOptions& options) {
                             "&body=" + network::urlEncode(options.body));
 }
 
-bool WindowNativeBackend::showStorePopup(StorePopup, const StorePopupOptions& options) {
+// A desktop has no store: the market's web page for the app opens in the browser instead.
+bool WindowNativeBackend::showStorePopup(StorePopup kind, const StorePopupOptions& options) {
   if (options.appId.empty()) return false;
-  return services().openURL("https://play.google.com/store/apps/details?id=" +
-                            network::urlEncode(options.appId));
+  const std::string id = network::urlEncode(options.appId);
+  const std::string store =
+      options.supportedAndroidStores.empty() ? "" : options.supportedAndroidStores.front();
+  std::string url;
+  if (store.empty()) {
+    url = "https://apps.apple.com/app/id" + id + (kind == StorePopup::rateApp ? "?action=write-review" : "");
+  } else if (store == "google") {
+    url = "https://play.google.com/store/apps/details?id=" + id;
+  } else if (store == "amazon") {
+    url = "https://www.amazon.com/gp/mas/dl/android?p=" + id;
+  } else if (store == "samsung") {
+    url = "https://galaxystore.samsung.com/detail/" + id;
+  } else if (store == "nook" && !options.nookAppEAN.empty()) {
+    url = "https://www.barnesandnoble.com/w/?ean=" + network::urlEncode(options.nookAppEAN);
+  } else {
+    return false;
+  }
+  return services().openURL(url);
 }
 
 }  // namespace platform::sdl

@@ -7,6 +7,7 @@
 #include "platform/native/TextField.h"
 #include "platform/sdl/WindowNativeBackend.h"
 #include "platform/services/HeadlessSystemBackend.h"
+#include "platform/services/SystemServices.h"
 
 using namespace platform;
 
@@ -57,9 +58,47 @@ TEST(WindowNative, FocusedFieldTakesTypedTextAndSubmits) {
   EXPECT_TRUE(w.rt.findByText("Pip").empty());
 }
 
-}  // namespace
-
-namespace {
+TEST(WindowNative, StorePopupsOpenTheMarketsWebPageForTheApp) {
+  WindowNative w;
+  struct Case {
+    StorePopup kind;
+    StorePopupOptions options;
+    const char* url;  // none: nothing to open
+  };
+  const std::vector<Case> cases = {
+      {StorePopup::rateApp,
+       {"org.example.app", "", {"google"}},
+       "https://play.google.com/store/apps/details?id=org.example.app"},
+      {StorePopup::appStore,
+       {"org.example.app", "", {"amazon"}},
+       "https://www.amazon.com/gp/mas/dl/android?p=org.example.app"},
+      {StorePopup::rateApp,
+       {"org.example.app", "", {"samsung"}},
+       "https://galaxystore.samsung.com/detail/org.example.app"},
+      {StorePopup::rateApp,
+       {"org.example.app", "9781234567890", {"nook"}},
+       "https://www.barnesandnoble.com/w/?ean=9781234567890"},
+      {StorePopup::rateApp,
+       {"123456789", "", {}},
+       "https://apps.apple.com/app/id123456789?action=write-review"},
+      {StorePopup::appStore, {"123456789", "", {}}, "https://apps.apple.com/app/id123456789"},
+      {StorePopup::rateApp,
+       {"a b&c", "", {"google"}},
+       "https://play.google.com/store/apps/details?id=a%20b%26c"},
+      {StorePopup::rateApp, {"org.example.app", "", {"nook"}}, nullptr},
+      {StorePopup::rateApp, {"", "", {"google"}}, nullptr},
+  };
+  for (const Case& c : cases) {
+    const auto before = headlessSystem()->openedURLs().size();
+    const bool shown = c.kind == StorePopup::rateApp ? native().showRateAppPopup(c.options)
+                                                     : native().showAppStorePopup(c.options);
+    EXPECT_EQ(shown, c.url != nullptr) << c.options.appId;
+    ASSERT_EQ(headlessSystem()->openedURLs().size(), before + (c.url ? 1 : 0)) << c.options.appId;
+    if (c.url) {
+      EXPECT_EQ(headlessSystem()->openedURLs().back(), c.url);
+    }
+  }
+}
 
 TEST(WindowNative, WithoutTheBrowserEngineAPageOpensInTheDesktopsBrowserWithOneLine) {
   WindowNative w;  // no window to show pages over
