@@ -184,6 +184,18 @@ TEST_F(ParentCheckTest, MessageSitsBesideTheButtonOnTheSideAndDirectionAsked) {
   }
 }
 
+TEST_F(ParentCheckTest, MessageFollowsEachTouchWhenAskedToSitAtIt) {
+  auto gate = makeGate({.parentCheckChoice = 2, .checkMsgRelativeToTouch = CMN::CheckMsgOffset{5, -3}});
+  for (const double dx : {10.0, -20.0}) {
+    rt.touch(TouchPhase::began, kX + dx, kY + 5);
+    // Half the button's height above the touch, for the direction "down".
+    EXPECT_NEAR(gate->challenge()->x, kX + dx + 5, 1e-9);
+    EXPECT_NEAR(gate->challenge()->y, kY + 5 - 20 - 3, 1e-9);
+    rt.touch(TouchPhase::ended, kX + dx, kY + 5);
+  }
+  gate->clean();
+}
+
 TEST_F(ParentCheckTest, MessageTextComesFromTheStringTableOfTheLanguage) {
   CMN::globals().kDebugLocale = "fr_FR";
   CMN::globals().kSupportedLanguageCodes =

@@ -105,6 +105,23 @@ TEST_F(MenuTest, ShowPopsThePanelInWithItsSoundAndHideShrinksItAwayWithTheOther)
   menu->clean();
 }
 
+TEST_F(MenuTest, ShowDuringAHideCancelsItAndAnimatesInAgain) {
+  auto menu = makeMenu();
+  menu->show();
+  rt.advance(1000);
+  bool hidden = false;
+  menu->hide({.onComplete = [&] { hidden = true; }});
+  rt.advance(300);
+  menu->show();
+  EXPECT_THAT(CMN::KPUtil::backBtnStackNames(), ElementsAre("scene", "menuDecorator"));
+  EXPECT_EQ(menu->panel()->xScale, 0.7);
+  rt.advance(850);
+  EXPECT_FALSE(hidden);
+  EXPECT_EQ(menu->panel()->xScale, 1);
+  EXPECT_EQ(menu->panel()->alpha, 1);
+  menu->clean();
+}
+
 TEST_F(MenuTest, BackKeyMakesOneCloseRequestAndTheNextPressGoesToTheScene) {
   auto menu = makeMenu();
   menu->show();
