@@ -17,6 +17,10 @@ constexpr double kReleaseMs = 20;
 
 void ParentCheckButtonDecorator::decorate(std::shared_ptr<platform::DisplayObject> button,
                                           std::function<void()> onPassed, ParentCheckOptions options) {
+  if (!button) {
+    KPUtil::logError("ParentCheckButtonDecorator.decorate() without a button");
+    return;
+  }
   button_ = std::move(button);
   onPassed_ = std::move(onPassed);
   options_ = std::move(options);
