@@ -2,17 +2,35 @@
 
 #include <algorithm>
 #include <cctype>
-
-#include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "CMN/KPUtil/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/data/Json.h"
+#include "platform/data/JsonNumber.h"
 #include "platform/system/ModuleRegistry.h"
 
 namespace app {
 namespace {
 
-using Json = nlohmann::json;
+using Json = platform::json::Value;
+
+// Far beyond any story (blanks of 4 or 7 underscores, timings within a sound of seconds, one or two
+// phonic sounds), yet small enough that nothing built from them can take the app's memory or time.
+constexpr std::int64_t kMostBlankSize = 1000;
+constexpr double kMostWordStartSeconds = 24 * 60 * 60;
+constexpr std::int64_t kMostPhonicIndex = 1000;
+
+// A number outside what story data can need: the module is as malformed as one with a wrong kind.
+class NumberOutOfRange : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void outOfRange(const char* key, const Json& value) {
+  throw NumberOutOfRange(std::string(key) + " " + value.dump().substr(0, 40) +
+                         " is not a number within range");
+}
 
 // An absent or null member gives the fallback; a member of the wrong kind throws, and the whole
 // load fails in loadStoryData.
@@ -30,6 +48,36 @@ std::optional<T> optionalField(const Json& object, const char* key) {
   return it->get<T>();
 }
 
+// Absent or null gives 0.
+int wholeField(const Json& object, const char* key, std::int64_t least, std::int64_t most) {
+  const auto it = object.find(key);
+  if (it == object.end() || it->is_null()) return 0;
+  const auto number = platform::json::checkedWholeNumber(*it, least, most);
+  if (!number) outOfRange(key, *it);
+  return static_cast<int>(*number);
+}
+
+// Absent or null gives 0.
+double secondsField(const Json& object, const char* key) {
+  const auto it = object.find(key);
+  if (it == object.end() || it->is_null()) return 0;
+  const auto number = platform::json::checkedNumber(*it, 0, kMostWordStartSeconds);
+  if (!number) outOfRange(key, *it);
+  return *number;
+}
+
+std::optional<std::vector<int>> phonicsField(const Json& object) {
+  const auto it = object.find("phonicArray");
+  if (it == object.end() || it->is_null()) return std::nullopt;
+  std::vector<int> out;
+  for (const Json& element : it->get_ref<const Json::array_t&>()) {
+    const auto index = platform::json::checkedWholeNumber(element, 1, kMostPhonicIndex);
+    if (!index) outOfRange("phonicArray", element);
+    out.push_back(static_cast<int>(*index));
+  }
+  return out;
+}
+
 template <class T, class Read>
 std::vector<T> listField(const Json& object, const char* key, Read read) {
   std::vector<T> out;
@@ -41,7 +89,7 @@ std::vector<T> listField(const Json& object, const char* key, Read read) {
 
 WordTiming readTiming(const Json& j) {
   return {.text = field<std::string>(j, "text"),
-          .start = field<double>(j, "start"),
+          .start = secondsField(j, "start"),
           .newLine = field<bool>(j, "newLine", false)};
 }
 
@@ -51,14 +99,14 @@ WordChoice readChoice(const Json& j) {
           .image = field<std::string>(j, "image"),
           .audio = field<std::string>(j, "audio"),
           .letterArray = optionalField<std::vector<std::string>>(j, "letterArray"),
-          .phonicArray = optionalField<std::vector<int>>(j, "phonicArray")};
+          .phonicArray = phonicsField(j)};
 }
 
 TextSegment readSegment(const Json& j) {
   return {.isBlank = field<bool>(j, "isBlank", false),
           .textTiming = listField<WordTiming>(j, "textTiming", readTiming),
           .audio = field<std::string>(j, "audio"),
-          .blankSize = field<int>(j, "blankSize", 0),
+          .blankSize = wholeField(j, "blankSize", 0, kMostBlankSize),
           .blankChoiceData = listField<WordChoice>(j, "blankChoiceData", readChoice),
           .text = optionalField<std::string>(j, "text"),
           .isBackground = field<bool>(j, "isBackground", false)};
@@ -97,7 +145,7 @@ StoryData loadStoryData(const std::string& moduleName) {
     StoryData story;
     for (const Json& scene : module->get_ref<const Json::array_t&>()) story.push_back(readScene(scene));
     return story;
-  } catch (const Json::exception& e) {
+  } catch (const std::exception& e) {  // a member of the wrong kind, or a number out of range
     CMN::KPUtil::logError("loadStoryData() malformed story data module " + moduleName + ": " + e.what());
     return {};
   }

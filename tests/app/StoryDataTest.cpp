@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "CMN/KitTest.h"
+#include "platform/core/Runtime.h"
+#include "platform/system/ModuleRegistry.h"
 
 using app::SceneRecord;
 using app::TextSegment;
@@ -76,6 +78,44 @@ TEST_F(StoryDataTest, AMissingOrMalformedModuleGivesNoScenesAndAnErrorLine) {
     EXPECT_TRUE(app::loadStoryData(name).empty()) << name;
     EXPECT_TRUE(log.contains("ERROR: loadStoryData() ")) << name;
   }
+}
+
+// Numbers drive what the play scene builds (a text of blankSize underscores, timers at each start), so
+// one beyond what any story needs makes the whole module malformed rather than the app huge or slow.
+TEST_F(StoryDataTest, ANumberOutOfRangeMakesTheModuleMalformed) {
+  const auto story = [](const std::string& blank, const std::string& timing, const std::string& choice) {
+    return R"([{"textData": [{"isBlank": true, )" + blank + R"(, "blankChoiceData": [{"text": "cat", )" +
+           choice + R"(, "textTiming": [{"text": "cat.", )" + timing + "}]}]}]}]";
+  };
+  struct Case {
+    std::string blank, timing, choice;
+  };
+  const std::string okBlank = R"("blankSize": 7)", okTiming = R"("start": 0.25)",
+                    okChoice = R"("phonicArray": [1, 2])";
+  for (const Case& c : std::vector<Case>{{R"("blankSize": 200000000)", okTiming, okChoice},
+                                         {R"("blankSize": 2147483647)", okTiming, okChoice},
+                                         {R"("blankSize": -2147483649)", okTiming, okChoice},
+                                         {R"("blankSize": -1)", okTiming, okChoice},
+                                         {R"("blankSize": 1e308)", okTiming, okChoice},
+                                         {R"("blankSize": 4.5)", okTiming, okChoice},
+                                         {okBlank, R"("start": 1e308)", okChoice},
+                                         {okBlank, R"("start": -1e308)", okChoice},
+                                         {okBlank, R"("start": -0.5)", okChoice},
+                                         {okBlank, okTiming, R"("phonicArray": [1, 0])"},
+                                         {okBlank, okTiming, R"("phonicArray": [4294967297])"},
+                                         {okBlank, okTiming, R"("phonicArray": [1e308])"}}) {
+    writeResource("story_numbers.json", story(c.blank, c.timing, c.choice));
+    platform::Runtime::current().modules().unload("story_numbers");
+    log.clear();
+    EXPECT_TRUE(app::loadStoryData("story_numbers").empty()) << c.blank << c.timing << c.choice;
+    EXPECT_TRUE(log.contains("malformed story data module story_numbers")) << c.blank << c.timing << c.choice;
+  }
+  writeResource("story_numbers.json",
+                story(R"("blankSize": 1000)", R"("start": 86400)", R"("phonicArray": [1000])"));
+  platform::Runtime::current().modules().unload("story_numbers");
+  const auto widest = app::loadStoryData("story_numbers");
+  ASSERT_EQ(widest.size(), 1u) << "the widest numbers the reader takes";
+  EXPECT_EQ(widest[0].textData[0].blankSize, 1000);
 }
 
 TEST(ClipName, JoinsTheChosenWordsInTextOrderWithoutSpacesInLowerCase) {
