@@ -51,6 +51,18 @@ TEST(Renderer, RectDrawsItsColourAtItsPlaceInsideTheLetterbox) {
   EXPECT_EQ(p.at(40, 300), kBlack);  // margin
 }
 
+TEST(Renderer, CircleFillsItsDiscAndNotTheCornersOfItsBox) {
+  Scene s;  // one pixel a unit
+  auto disc = newCircle(100, 100, 20);
+  disc->setFillColor(0, 0, 1);
+  s.rt.stage().insert(disc);
+  const Pixels p = s.drawOffscreen();
+  for (const auto& [x, y] : {std::pair{100, 100}, {100, 82}, {118, 100}, {86, 114}})
+    EXPECT_EQ(p.at(x, y), kBlue) << x << "," << y;
+  for (const auto& [x, y] : {std::pair{82, 82}, {118, 118}, {100, 122}})
+    EXPECT_EQ(p.at(x, y), kBlack) << x << "," << y;
+}
+
 TEST(Renderer, OpacityMultipliesDownTheTreeAndTintsMultiply) {
   Scene s;
   writePixelPng(s.path("white.png"), 8, 8, [](int, int) { return kWhite; });
