@@ -82,7 +82,8 @@ void SkeletonPictures::show(Group& group, Shown& shown, const Attachment* attach
   const auto& region = static_cast<const RegionAttachment&>(*attachment);
   auto picture = hook_ ? hook_(region.path, region) : nullptr;
   if (!picture) {
-    logLine("Error creating image: " + region.name);
+    // Slots switch between a few attachments many times a clip: one line for each is enough.
+    if (unmade_.insert(region.name).second) logLine("Error creating image: " + region.name);
     return;
   }
   group.insert(picture);

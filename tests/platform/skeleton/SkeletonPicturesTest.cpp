@@ -92,6 +92,13 @@ TEST(SkeletonPictures, HookAnsweringNoneLogsAndLeavesTheAttachmentOut) {
   EXPECT_EQ(log.count("Error creating image: fist"), 1);
   EXPECT_EQ(childNames(*d.group), (std::vector<std::string>{"parts/body", "hat"}));
   EXPECT_EQ(d.pictures.asked.size(), 3u);  // not asked again while the slot keeps showing it
+
+  for (int turn = 0; turn < 3; ++turn) {  // the slot leaves the attachment and comes back to it
+    d.poseAt("hands", 0.6);
+    d.poseAt("hands", 0);
+  }
+  EXPECT_GT(d.pictures.asked.size(), 6u);
+  EXPECT_EQ(log.count("Error creating image: fist"), 1) << "reported once, however often it is shown";
 }
 
 TEST(SkeletonPictures, APictureFromElsewhereMovesIntoTheGroupAndGoesWithTheSkeleton) {
