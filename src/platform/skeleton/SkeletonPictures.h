@@ -1,7 +1,6 @@
 #pragma once
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -55,7 +54,6 @@ class SkeletonPictures {
   std::weak_ptr<Group> group_;
   PictureHook hook_;
   std::vector<Shown> shown_;
-  std::set<std::string> unmade_;   // attachments the hook gave no picture for, reported once
   std::vector<int> stackedOrder_;  // the draw order the group's pictures were last stacked in
   bool restackNeeded_ = false;
   bool debug_ = false;
