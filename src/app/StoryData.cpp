@@ -21,15 +21,21 @@ constexpr std::int64_t kMostBlankSize = 1000;
 constexpr double kMostWordStartSeconds = 24 * 60 * 60;
 constexpr std::int64_t kMostPhonicIndex = 1000;
 
-// A number outside what story data can need: the module is as malformed as one with a wrong kind.
-class NumberOutOfRange : public std::runtime_error {
+// A record that is no record, or a number outside what story data can need: the module is as
+// malformed as one with a member of the wrong kind.
+class MalformedStory : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
 [[noreturn]] void outOfRange(const char* key, const Json& value) {
-  throw NumberOutOfRange(std::string(key) + " " + value.dump().substr(0, 40) +
-                         " is not a number within range");
+  throw MalformedStory(std::string(key) + " " + value.dump().substr(0, 40) + " is not a number within range");
+}
+
+// Members are looked up in records only: a list or a text in a record's place is no empty record.
+const Json& record(const Json& value, const char* what) {
+  if (!value.is_object()) throw MalformedStory(std::string(what) + " is not a record");
+  return value;
 }
 
 // An absent or null member gives the fallback; a member of the wrong kind throws, and the whole
@@ -87,13 +93,15 @@ std::vector<T> listField(const Json& object, const char* key, Read read) {
   return out;
 }
 
-WordTiming readTiming(const Json& j) {
+WordTiming readTiming(const Json& element) {
+  const Json& j = record(element, "a word timing");
   return {.text = field<std::string>(j, "text"),
           .start = secondsField(j, "start"),
           .newLine = field<bool>(j, "newLine", false)};
 }
 
-WordChoice readChoice(const Json& j) {
+WordChoice readChoice(const Json& element) {
+  const Json& j = record(element, "a word choice");
   return {.text = field<std::string>(j, "text"),
           .textTiming = listField<WordTiming>(j, "textTiming", readTiming),
           .image = field<std::string>(j, "image"),
@@ -102,7 +110,8 @@ WordChoice readChoice(const Json& j) {
           .phonicArray = phonicsField(j)};
 }
 
-TextSegment readSegment(const Json& j) {
+TextSegment readSegment(const Json& element) {
+  const Json& j = record(element, "a text segment");
   return {.isBlank = field<bool>(j, "isBlank", false),
           .textTiming = listField<WordTiming>(j, "textTiming", readTiming),
           .audio = field<std::string>(j, "audio"),
@@ -112,7 +121,8 @@ TextSegment readSegment(const Json& j) {
           .isBackground = field<bool>(j, "isBackground", false)};
 }
 
-SceneRecord readScene(const Json& j) {
+SceneRecord readScene(const Json& element) {
+  const Json& j = record(element, "a scene");
   return {.name = field<std::string>(j, "name"),
           .backgroundImage = field<std::string>(j, "backgroundImage"),
           .introJSON = field<std::string>(j, "introJSON"),
@@ -145,7 +155,7 @@ StoryData loadStoryData(const std::string& moduleName) {
     StoryData story;
     for (const Json& scene : module->get_ref<const Json::array_t&>()) story.push_back(readScene(scene));
     return story;
-  } catch (const std::exception& e) {  // a member of the wrong kind, or a number out of range
+  } catch (const std::exception& e) {  // a member of the wrong kind, or a MalformedStory
     CMN::KPUtil::logError("loadStoryData() malformed story data module " + moduleName + ": " + e.what());
     return {};
   }

@@ -73,7 +73,12 @@ TEST_F(StoryDataTest, AMissingOrMalformedModuleGivesNoScenesAndAnErrorLine) {
   writeResource("story_object.json", R"({"scenes": []})");
   writeResource("story_badfield.json", R"([{"name": "x", "textData": [{"isBlank": "yes"}]}])");
   writeResource("story_badjson.json", "[{");
-  for (const char* name : {"story_missing", "story_object", "story_badfield", "story_badjson"}) {
+  writeResource("story_deep.json", std::string(1000, '[') + std::string(1000, ']'));
+  writeResource("story_listsegment.json", R"([{"name": "x", "textData": [[]]}])");
+  writeResource("story_textchoice.json",
+                R"([{"textData": [{"isBlank": true, "blankChoiceData": ["cat"]}]}])");
+  for (const char* name : {"story_missing", "story_object", "story_badfield", "story_badjson", "story_deep",
+                           "story_listsegment", "story_textchoice"}) {
     log.clear();
     EXPECT_TRUE(app::loadStoryData(name).empty()) << name;
     EXPECT_TRUE(log.contains("ERROR: loadStoryData() ")) << name;
