@@ -28,8 +28,10 @@ class MalformedStory : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Only a number is written out: the text of a nested value could be as deep as the file.
 [[noreturn]] void outOfRange(const char* key, const Json& value) {
-  throw MalformedStory(std::string(key) + " " + value.dump().substr(0, 40) + " is not a number within range");
+  const std::string shown = value.is_number() ? value.dump() : std::string("of type ") + value.type_name();
+  throw MalformedStory(std::string(key) + " " + shown + " is not a number within range");
 }
 
 // Members are looked up in records only: a list or a text in a record's place is no empty record.

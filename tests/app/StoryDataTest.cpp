@@ -95,6 +95,7 @@ TEST_F(StoryDataTest, ANumberOutOfRangeMakesTheModuleMalformed) {
   struct Case {
     std::string blank, timing, choice;
   };
+  const std::string deepList = std::string(100000, '[') + std::string(100000, ']');  // no number, nor a text
   const std::string okBlank = R"("blankSize": 7)", okTiming = R"("start": 0.25)",
                     okChoice = R"("phonicArray": [1, 2])";
   for (const Case& c : std::vector<Case>{{R"("blankSize": 200000000)", okTiming, okChoice},
@@ -108,12 +109,14 @@ TEST_F(StoryDataTest, ANumberOutOfRangeMakesTheModuleMalformed) {
                                          {okBlank, R"("start": -0.5)", okChoice},
                                          {okBlank, okTiming, R"("phonicArray": [1, 0])"},
                                          {okBlank, okTiming, R"("phonicArray": [4294967297])"},
-                                         {okBlank, okTiming, R"("phonicArray": [1e308])"}}) {
+                                         {okBlank, okTiming, R"("phonicArray": [1e308])"},
+                                         {R"("blankSize": )" + deepList, okTiming, okChoice}}) {
     writeResource("story_numbers.json", story(c.blank, c.timing, c.choice));
     platform::Runtime::current().modules().unload("story_numbers");
     log.clear();
-    EXPECT_TRUE(app::loadStoryData("story_numbers").empty()) << c.blank << c.timing << c.choice;
-    EXPECT_TRUE(log.contains("malformed story data module story_numbers")) << c.blank << c.timing << c.choice;
+    const std::string shown = (c.blank + c.timing + c.choice).substr(0, 80);
+    EXPECT_TRUE(app::loadStoryData("story_numbers").empty()) << shown;
+    EXPECT_TRUE(log.contains("malformed story data module story_numbers")) << shown;
   }
   writeResource("story_numbers.json",
                 story(R"("blankSize": 1000)", R"("start": 86400)", R"("phonicArray": [1000])"));
