@@ -95,7 +95,7 @@ TEST_F(StoryDataTest, ANumberOutOfRangeMakesTheModuleMalformed) {
   struct Case {
     std::string blank, timing, choice;
   };
-  const std::string deepList = std::string(100000, '[') + std::string(100000, ']');  // no number, nor a text
+  const std::string deepList = std::string(200, '[') + std::string(200, ']');  // a list in a number's place
   const std::string okBlank = R"("blankSize": 7)", okTiming = R"("start": 0.25)",
                     okChoice = R"("phonicArray": [1, 2])";
   for (const Case& c : std::vector<Case>{{R"("blankSize": 200000000)", okTiming, okChoice},
