@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "CMN/ButtonStandIn.h"
 #include "CMN/GlobalConfig.h"
 #include "CMN/KPUtil/Log.h"
 #include "platform/core/Lifetime.h"
@@ -33,16 +34,6 @@ std::string gameTextFont() {
   return globals().kGameTextFont.value_or("Chewy");
 }
 
-std::shared_ptr<platform::PaintedObject> loadPicture(const std::string& file, platform::Directory dir,
-                                                     double w, double h) {
-  if (auto image = platform::newImageRect(file, dir, w, h)) return image;
-  // Touches still land on the button's area, so the screen around it keeps working.
-  KPUtil::logError("ButtonDecorator.decorate() can't load image " + file);
-  auto hitArea = platform::make<platform::Rect>(w, h);
-  hitArea->setFillColor(0, 0, 0, 0);
-  return hitArea;
-}
-
 }  // namespace
 
 void ButtonDecorator::decorate(const std::string& imageFile, double width, double height,
@@ -57,12 +48,29 @@ void ButtonDecorator::decorate(const std::string& imageFile, double width, doubl
   inner_ = platform::newGroup();
   insert(inner_);
   if (options_.imgRotation != 0) rotation = options_.imgRotation;
-  image_ = loadPicture(imageFile, options_.baseDirectory, width, height);
-  inner_->insert(image_);
+  makePicture(imageFile);
   if (options_.text) makeLabel(*options_.text);
   if (options_.pressAnimationType == "pressDown") makePressDownCopies();
   if (options_.enableTouch && !options_.disableTouch) enableTouchHandling(true);
   if (options_.animate == "rotationshake") startShake();
+}
+
+// Without its picture the button still works, so it must still be seen.
+void ButtonDecorator::makePicture(const std::string& file) {
+  image_ = platform::newImageRect(file, options_.baseDirectory, width_, height_);
+  if (!image_) {
+    reportMissingButtonPicture(file, options_.baseDirectory);
+    auto standIn = makeButtonStandIn(width_, height_, options_.symbol);
+    image_ = standIn.disc;
+    standInSymbol_ = standIn.symbol;
+  }
+  inner_->insert(image_);
+  if (standInSymbol_) inner_->insert(standInSymbol_);
+}
+
+void ButtonDecorator::setPictureAlpha(double alpha) {
+  image_->alpha = alpha;
+  if (standInSymbol_) standInSymbol_->alpha = alpha;
 }
 
 void ButtonDecorator::makeLabel(const std::string& text) {
@@ -145,12 +153,12 @@ void ButtonDecorator::enableTouchHandling(bool enable, TouchHandlingOptions opti
   if (enable) {
     if (!touchListener_)
       touchListener_ = addTouchListener([this](platform::TouchEvent& e) { return onTouch(e); });
-    image_->alpha = 1;
+    setPictureAlpha(1);
     return;
   }
   removeTouchListener(touchListener_);
   touchListener_ = 0;
-  if (options.hide) image_->alpha = 0;
+  if (options.hide) setPictureAlpha(0);
 }
 
 bool ButtonDecorator::onTouch(platform::TouchEvent& event) {

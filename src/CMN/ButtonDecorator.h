@@ -32,6 +32,9 @@ struct ButtonOptions {
   platform::Color textColor{0, 0, 0, 1};
   bool autoSizeText = false;
   double textMargin = 5;
+  // Drawn on the plain round button that stands in when the picture cannot be loaded ("▶" for a
+  // forward button).
+  std::string symbol;
 };
 
 struct TouchHandlingOptions {
@@ -61,6 +64,8 @@ class ButtonDecorator : public platform::Group {
   const std::shared_ptr<platform::EmbossedText>& label() const { return label_; }
 
  private:
+  void makePicture(const std::string& file);
+  void setPictureAlpha(double alpha);
   void makeLabel(const std::string& text);
   void fitLabel();
   void makePressDownCopies();
@@ -76,6 +81,7 @@ class ButtonDecorator : public platform::Group {
   double width_ = 0, height_ = 0;
   std::shared_ptr<platform::Group> inner_;
   std::shared_ptr<platform::PaintedObject> image_;
+  std::shared_ptr<platform::Text> standInSymbol_;
   std::shared_ptr<platform::EmbossedText> label_;
   std::shared_ptr<platform::PaintedObject> shadow_, mask_;
   std::string pressState_ = "release";

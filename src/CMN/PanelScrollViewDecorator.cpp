@@ -124,8 +124,9 @@ std::shared_ptr<ButtonDecorator> PanelScrollViewDecorator::makeArrow(double x, d
                                                                      std::function<void()> onRelease) {
   auto arrow = platform::make<ButtonDecorator>();
   const double scale = options_.arrowScale;
-  arrow->decorate(kArrowImage, kArrowWidth * scale, kArrowHeight * scale,
-                  {.imgRotation = rotation, .onRelease = std::move(onRelease), .enableTouch = true});
+  arrow->decorate(
+      kArrowImage, kArrowWidth * scale, kArrowHeight * scale,
+      {.imgRotation = rotation, .onRelease = std::move(onRelease), .enableTouch = true, .symbol = "▶"});
   arrow->x = x;
   arrow->y = y;
   arrow->isVisible = false;

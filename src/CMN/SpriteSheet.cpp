@@ -1,10 +1,49 @@
 #include "CMN/SpriteSheet.h"
 
+#include <map>
+
 #include "CMN/KPUtil/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/services/RuntimeLocal.h"
+#include "platform/system/FileSystem.h"
 #include "platform/system/ModuleRegistry.h"
 
 namespace CMN {
+namespace {
+
+// The version of each module file that could not be read (none: there was no file). The clip player
+// drops its modules from the cache, so an unchanged file would otherwise be read and reported by
+// every clip.
+using FailedModules = std::map<std::string, std::optional<platform::files::FileStamp>>;
+
+FailedModules& failedModules() {
+  static platform::RuntimeLocal<FailedModules> failed(
+      [](platform::Runtime&) { return std::make_unique<FailedModules>(); });
+  return failed.get();
+}
+
+std::optional<platform::files::FileStamp> moduleFileStamp(const std::string& moduleName) {
+  const auto path =
+      platform::Runtime::current().files().pathForFile(platform::ModuleRegistry::fileNameOf(moduleName));
+  return path ? platform::files::stampOf(*path) : std::nullopt;
+}
+
+}  // namespace
+
+std::optional<platform::SheetModule> readSheetModule(const std::string& moduleName) {
+  const auto stamp = moduleFileStamp(moduleName);
+  FailedModules& failed = failedModules();
+  if (const auto it = failed.find(moduleName); it != failed.end() && it->second == stamp) return std::nullopt;
+  const auto data = platform::Runtime::current().modules().require(moduleName);
+  auto module = data ? platform::parseSheetModule(*data) : std::nullopt;
+  if (module) {
+    failed.erase(moduleName);
+  } else {
+    KPUtil::logError("loadSpriteSheet() no usable sprite-sheet module " + moduleName);
+    failed[moduleName] = stamp;
+  }
+  return module;
+}
 
 std::shared_ptr<platform::Image> SpriteSheet::newFrameImage(const std::string& frameName) const {
   const auto number = module.getFrameIndex(frameName);
@@ -20,12 +59,8 @@ std::optional<SpriteSheet> loadSpriteSheet(const std::string& moduleName, platfo
 
 std::optional<SpriteSheet> loadSpriteSheet(const std::string& moduleName, const std::string& imageFile,
                                            platform::Directory imageDir) {
-  const auto data = platform::Runtime::current().modules().require(moduleName);
-  auto module = data ? platform::parseSheetModule(*data) : std::nullopt;
-  if (!module) {
-    KPUtil::logError("loadSpriteSheet() no usable sprite-sheet module " + moduleName);
-    return std::nullopt;
-  }
+  auto module = readSheetModule(moduleName);
+  if (!module) return std::nullopt;
   auto imageSheet = platform::newImageSheet(imageFile, imageDir, module->getSheet());
   return SpriteSheet{moduleName, std::move(*module), std::move(imageSheet)};
 }

@@ -21,8 +21,12 @@ struct SpriteSheet {
   std::shared_ptr<platform::Image> newFrameImage(const std::string& frameName) const;
 };
 
-// The module from the module cache and its image, the module name + ".png" in `imageDir`. None, with
-// an error line, when the module is missing or malformed.
+// The sheet description of a module from the module cache. A module that is missing or malformed
+// gives one error line, not one at every use: it is looked for again only once its file has changed.
+std::optional<platform::SheetModule> readSheetModule(const std::string& moduleName);
+
+// The module (as readSheetModule reads it) and its image, the module name + ".png" in `imageDir`. None when
+// the module is missing or malformed.
 std::optional<SpriteSheet> loadSpriteSheet(const std::string& moduleName,
                                            platform::Directory imageDir = platform::Directory::resource);
 // The same with the image file named apart from the module, as for modules in a folder whose

@@ -115,8 +115,8 @@ void setOSFields() {
 std::optional<CMN::NumberOrText> appIDOf(const platform::json::Value& edition) {
   const auto it = edition.find("kAppID");
   if (it == edition.end()) return std::nullopt;
-  if (it->is_number()) return it->get<double>();
   if (it->is_string()) return it->get<std::string>();
+  if (const auto number = KPUtil::numberMember(edition, "kAppID")) return *number;
   return std::nullopt;
 }
 

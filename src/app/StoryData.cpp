@@ -2,17 +2,43 @@
 
 #include <algorithm>
 #include <cctype>
-
-#include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "CMN/KPUtil/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/data/Json.h"
+#include "platform/data/JsonNumber.h"
 #include "platform/system/ModuleRegistry.h"
 
 namespace app {
 namespace {
 
-using Json = nlohmann::json;
+using Json = platform::json::Value;
+
+// Far beyond any story (blanks of 4 or 7 underscores, timings within a sound of seconds, one or two
+// phonic sounds), yet small enough that nothing built from them can take the app's memory or time.
+constexpr std::int64_t kMostBlankSize = 1000;
+constexpr double kMostWordStartSeconds = 24 * 60 * 60;
+constexpr std::int64_t kMostPhonicIndex = 1000;
+
+// A record that is no record, or a number outside what story data can need: the module is as
+// malformed as one with a member of the wrong kind.
+class MalformedStory : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Only a number is written out: the text of a nested value could be as deep as the file.
+[[noreturn]] void outOfRange(const char* key, const Json& value) {
+  const std::string shown = value.is_number() ? value.dump() : std::string("of type ") + value.type_name();
+  throw MalformedStory(std::string(key) + " " + shown + " is not a number within range");
+}
+
+// Members are looked up in records only: a list or a text in a record's place is no empty record.
+const Json& record(const Json& value, const char* what) {
+  if (!value.is_object()) throw MalformedStory(std::string(what) + " is not a record");
+  return value;
+}
 
 // An absent or null member gives the fallback; a member of the wrong kind throws, and the whole
 // load fails in loadStoryData.
@@ -30,6 +56,36 @@ std::optional<T> optionalField(const Json& object, const char* key) {
   return it->get<T>();
 }
 
+// Absent or null gives 0.
+int wholeField(const Json& object, const char* key, std::int64_t least, std::int64_t most) {
+  const auto it = object.find(key);
+  if (it == object.end() || it->is_null()) return 0;
+  const auto number = platform::json::checkedWholeNumber(*it, least, most);
+  if (!number) outOfRange(key, *it);
+  return static_cast<int>(*number);
+}
+
+// Absent or null gives 0.
+double secondsField(const Json& object, const char* key) {
+  const auto it = object.find(key);
+  if (it == object.end() || it->is_null()) return 0;
+  const auto number = platform::json::checkedNumber(*it, 0, kMostWordStartSeconds);
+  if (!number) outOfRange(key, *it);
+  return *number;
+}
+
+std::optional<std::vector<int>> phonicsField(const Json& object) {
+  const auto it = object.find("phonicArray");
+  if (it == object.end() || it->is_null()) return std::nullopt;
+  std::vector<int> out;
+  for (const Json& element : it->get_ref<const Json::array_t&>()) {
+    const auto index = platform::json::checkedWholeNumber(element, 1, kMostPhonicIndex);
+    if (!index) outOfRange("phonicArray", element);
+    out.push_back(static_cast<int>(*index));
+  }
+  return out;
+}
+
 template <class T, class Read>
 std::vector<T> listField(const Json& object, const char* key, Read read) {
   std::vector<T> out;
@@ -39,32 +95,36 @@ std::vector<T> listField(const Json& object, const char* key, Read read) {
   return out;
 }
 
-WordTiming readTiming(const Json& j) {
+WordTiming readTiming(const Json& element) {
+  const Json& j = record(element, "a word timing");
   return {.text = field<std::string>(j, "text"),
-          .start = field<double>(j, "start"),
+          .start = secondsField(j, "start"),
           .newLine = field<bool>(j, "newLine", false)};
 }
 
-WordChoice readChoice(const Json& j) {
+WordChoice readChoice(const Json& element) {
+  const Json& j = record(element, "a word choice");
   return {.text = field<std::string>(j, "text"),
           .textTiming = listField<WordTiming>(j, "textTiming", readTiming),
           .image = field<std::string>(j, "image"),
           .audio = field<std::string>(j, "audio"),
           .letterArray = optionalField<std::vector<std::string>>(j, "letterArray"),
-          .phonicArray = optionalField<std::vector<int>>(j, "phonicArray")};
+          .phonicArray = phonicsField(j)};
 }
 
-TextSegment readSegment(const Json& j) {
+TextSegment readSegment(const Json& element) {
+  const Json& j = record(element, "a text segment");
   return {.isBlank = field<bool>(j, "isBlank", false),
           .textTiming = listField<WordTiming>(j, "textTiming", readTiming),
           .audio = field<std::string>(j, "audio"),
-          .blankSize = field<int>(j, "blankSize", 0),
+          .blankSize = wholeField(j, "blankSize", 0, kMostBlankSize),
           .blankChoiceData = listField<WordChoice>(j, "blankChoiceData", readChoice),
           .text = optionalField<std::string>(j, "text"),
           .isBackground = field<bool>(j, "isBackground", false)};
 }
 
-SceneRecord readScene(const Json& j) {
+SceneRecord readScene(const Json& element) {
+  const Json& j = record(element, "a scene");
   return {.name = field<std::string>(j, "name"),
           .backgroundImage = field<std::string>(j, "backgroundImage"),
           .introJSON = field<std::string>(j, "introJSON"),
@@ -97,7 +157,7 @@ StoryData loadStoryData(const std::string& moduleName) {
     StoryData story;
     for (const Json& scene : module->get_ref<const Json::array_t&>()) story.push_back(readScene(scene));
     return story;
-  } catch (const Json::exception& e) {
+  } catch (const std::exception& e) {  // a member of the wrong kind, or a MalformedStory
     CMN::KPUtil::logError("loadStoryData() malformed story data module " + moduleName + ": " + e.what());
     return {};
   }

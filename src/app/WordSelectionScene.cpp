@@ -140,15 +140,16 @@ void WordSelectionScene::makeButtons() {
   const StoryScreen screen = StoryScreen::current();
   const double half = kButtonSize / 2;
   const double top = screen.originY + half + screen.borderMargin;
-  homeBtn_ = makeButton("zadozudavu/images/Btn_Home.png", &WordSelectionScene::onHomeBtnRelease);
+  homeBtn_ = makeButton("zadozudavu/images/Btn_Home.png", "⌂", &WordSelectionScene::onHomeBtnRelease);
   homeBtn_->x = screen.originX + half + screen.borderMargin;
-  nextBtn_ = makeButton("zadozudavu/images/Btn_Forward.png", &WordSelectionScene::onNextBtnRelease);
+  nextBtn_ = makeButton("zadozudavu/images/Btn_Forward.png", "▶", &WordSelectionScene::onNextBtnRelease);
   nextBtn_->x = screen.W - screen.originX - half - screen.borderMargin;
-  replayBtn_ = makeButton("zadozudavu/images/Btn_Replay.png", &WordSelectionScene::onReplayBtnRelease);
+  replayBtn_ = makeButton("zadozudavu/images/Btn_Replay.png", "↻", &WordSelectionScene::onReplayBtnRelease);
   replayBtn_->x = nextBtn_->x - kButtonSpacing;
-  backBtn_ = makeButton("zadozudavu/images/Btn_Back.png", &WordSelectionScene::onBackBtnRelease);
+  backBtn_ = makeButton("zadozudavu/images/Btn_Back.png", "◀", &WordSelectionScene::onBackBtnRelease);
   backBtn_->x = replayBtn_->x - kButtonSpacing;
-  fullVideoBtn_ = makeButton("zadozudavu/images/Btn_Replay4.png", &WordSelectionScene::onFullVideoBtnRelease);
+  fullVideoBtn_ =
+      makeButton("zadozudavu/images/Btn_Replay4.png", "⟲", &WordSelectionScene::onFullVideoBtnRelease);
   fullVideoBtn_->x = nextBtn_->x;
   for (const auto& button : {homeBtn_, nextBtn_, replayBtn_, backBtn_, fullVideoBtn_}) button->y = top;
   hideSceneButtons();
@@ -156,12 +157,14 @@ void WordSelectionScene::makeButtons() {
 }
 
 std::shared_ptr<CMN::ButtonDecorator> WordSelectionScene::makeButton(const std::string& image,
+                                                                     const std::string& symbol,
                                                                      void (WordSelectionScene::*action)()) {
   auto button = platform::make<CMN::ButtonDecorator>();
   button->decorate(image, kButtonSize, kButtonSize,
                    {.onRelease = platform::guard(this, [this, action] { (this->*action)(); }),
                     .enableTouch = true,
-                    .pressAnimationType = "pressDown"});
+                    .pressAnimationType = "pressDown",
+                    .symbol = symbol});
   buttonsLayer_->insert(button);
   return button;
 }

@@ -68,7 +68,7 @@ class WordSelectionScene : public platform::Scene {
   void takeParams(const platform::SceneEvent& event);
   void addLayers();
   void makeButtons();
-  std::shared_ptr<CMN::ButtonDecorator> makeButton(const std::string& image,
+  std::shared_ptr<CMN::ButtonDecorator> makeButton(const std::string& image, const std::string& symbol,
                                                    void (WordSelectionScene::*action)());
   void makePuzzleLayer();
   void installFrameHandler();

@@ -4,6 +4,7 @@
 
 #include "CMN/KPUtil/Geometry.h"
 #include "CMN/KPUtil/Log.h"
+#include "CMN/SpriteSheet.h"
 #include "platform/core/Random.h"
 #include "platform/core/Runtime.h"
 #include "platform/display/Image.h"
@@ -23,15 +24,11 @@ struct EyeSheet {
   std::optional<platform::SheetModule> module;
 };
 
+// A module that cannot be read is reported once, where it is read; a picture that is missing, here.
 EyeSheet loadEyeSheet() {
-  EyeSheet out;
-  if (const auto data = platform::Runtime::current().modules().require(kEyeSheetModule)) {
-    out.module = platform::parseSheetModule(*data);
-  }
-  if (out.module) {
-    out.sheet =
-        platform::newImageSheet(kEyeSheetImage, platform::Directory::resource, out.module->getSheet());
-  }
+  EyeSheet out{.module = CMN::readSheetModule(kEyeSheetModule)};
+  if (!out.module) return out;
+  out.sheet = platform::newImageSheet(kEyeSheetImage, platform::Directory::resource, out.module->getSheet());
   if (!out.sheet)
     CMN::KPUtil::logError("LetterDecorator can't load the eye sheet " + std::string(kEyeSheetModule));
   return out;

@@ -1,19 +1,17 @@
 #include "zadozudavu/LetterTable.h"
 
-#include <limits>
 #include <map>
 #include <memory>
 
-#include <nlohmann/json.hpp>
-
 #include "CMN/KPUtil/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/data/JsonNumber.h"
 #include "platform/system/ModuleRegistry.h"
 
 namespace zadozudavu {
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::json;
 
 constexpr const char* kTableModule = "zadozudavu.letter_table";
 
@@ -22,29 +20,35 @@ LetterRow row(int eye1x, int eye1y, int eye2x, int eye2y, int width, int actualH
   return {eye1x, eye1y, eye2x, eye2y, width, 101, actualHeight, std::move(phonics), false};
 }
 
-std::optional<int> wholeNumber(const json& value, const char* key) {
+// Glyphs are some 100 units high: ten times that in either direction holds any letter.
+constexpr int kMostUnits = 1000;
+
+struct NumberField {
+  const char* key;
+  int* field;
+  int least;
+};
+
+std::optional<int> wholeNumber(const json& value, const char* key, int least) {
   const auto it = value.find(key);
-  if (it == value.end() || !it->is_number()) return std::nullopt;
-  const double number = it->get<double>();
-  // Outside an int's range the cast below is undefined, so such a number is no whole number here.
-  if (!(number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max()))
-    return std::nullopt;
-  if (number != static_cast<double>(static_cast<int>(number))) return std::nullopt;
-  return static_cast<int>(number);
+  if (it == value.end()) return std::nullopt;
+  const auto number = platform::json::checkedWholeNumber(*it, least, kMostUnits);
+  if (!number) return std::nullopt;
+  return static_cast<int>(*number);
 }
 
 std::optional<LetterRow> parseRow(const json& value) {
   if (!value.is_object()) return std::nullopt;
   LetterRow out;
-  const std::pair<const char*, int*> numbers[] = {{"eye1x", &out.eye1x},
-                                                  {"eye1y", &out.eye1y},
-                                                  {"eye2x", &out.eye2x},
-                                                  {"eye2y", &out.eye2y},
-                                                  {"width", &out.width},
-                                                  {"height", &out.height},
-                                                  {"actualHeight", &out.actualHeight}};
-  for (const auto& [key, field] : numbers) {
-    const auto number = wholeNumber(value, key);
+  const NumberField numbers[] = {{"eye1x", &out.eye1x, -kMostUnits},
+                                 {"eye1y", &out.eye1y, -kMostUnits},
+                                 {"eye2x", &out.eye2x, -kMostUnits},
+                                 {"eye2y", &out.eye2y, -kMostUnits},
+                                 {"width", &out.width, 0},
+                                 {"height", &out.height, 0},
+                                 {"actualHeight", &out.actualHeight, 0}};
+  for (const auto& [key, field, least] : numbers) {
+    const auto number = wholeNumber(value, key, least);
     if (!number) return std::nullopt;
     *field = *number;
   }

@@ -8,6 +8,7 @@
 #include "CMN/ButtonDecorator.h"
 #include "CMN/DecoratorTest.h"
 #include "platform/display/Image.h"
+#include "platform/display/PaintedObject.h"
 #include "platform/display/Text.h"
 #include "platform/input/Input.h"
 
@@ -272,11 +273,31 @@ TEST_F(ButtonTest, NothingFiresAfterCleanOrDestruction) {
   EXPECT_EQ(releases, 0);
 }
 
-TEST_F(ButtonTest, MissingPictureIsLoggedAndTheButtonStillTakesItsTaps) {
-  auto button = platform::make<CMN::ButtonDecorator>();
-  button->decorate("images/none.png", 40, 40, {.onRelease = [this] { ++releases; }, .enableTouch = true});
-  rt.stage().insert(button);
-  EXPECT_TRUE(log.contains("ERROR: ButtonDecorator.decorate() can't load image images/none.png"));
+// A button that works must be seen: without its picture a plain round button with its symbol stands in,
+// and the error is written once however many buttons lack that picture.
+TEST_F(ButtonTest, MissingPictureGetsAVisibleRoundStandInThatTakesItsTaps) {
+  std::vector<std::shared_ptr<CMN::ButtonDecorator>> buttons;
+  for (int i = 0; i < 3; ++i) {
+    auto button = platform::make<CMN::ButtonDecorator>();
+    button->decorate("images/none.png", 40, 40,
+                     {.onRelease = [this] { ++releases; }, .enableTouch = true, .symbol = "▶"});
+    rt.stage().insert(button);
+    buttons.push_back(button);
+  }
+  EXPECT_EQ(log.count("ERROR: ButtonDecorator.decorate() can't load image images/none.png"), 1);
+  const auto& button = buttons.front();
+  const auto* disc = dynamic_cast<const platform::Circle*>(button->image().get());
+  ASSERT_TRUE(disc);
+  EXPECT_EQ(disc->width(), 40);
+  EXPECT_GT(disc->fill.a, 0.9);
+  EXPECT_TRUE(platform::HeadlessRuntime::isShown(*button->image()));
+  const auto symbols = rt.findByText("▶");
+  ASSERT_EQ(symbols.size(), 3u);
+  EXPECT_TRUE(platform::HeadlessRuntime::isShown(*symbols.front()));
+
+  button->enableTouchHandling(false, {.hide = true});
+  EXPECT_FALSE(platform::HeadlessRuntime::isShown(*symbols.front())) << "hidden with its disc";
+  buttons.back()->toFront();
   rt.tap(0, 0);
   rt.advance(100);
   EXPECT_EQ(releases, 1);

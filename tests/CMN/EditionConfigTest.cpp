@@ -68,4 +68,17 @@ TEST_F(EditionConfigTest, TextMembersAreTextsOrNumbersInDecimalForm) {
   EXPECT_EQ(KPUtil::textMember(Value::array(), "text"), std::nullopt);
 }
 
+TEST_F(EditionConfigTest, NumbersBeyondFourteenDigitsAreAnErrorAndNone) {
+  const Value record{
+      {"widest", -99999999999999}, {"huge", 1e308}, {"wide", 1e14}, {"wrapped", 18446744073709551615u}};
+  EXPECT_EQ(KPUtil::numberMember(record, "widest"), -99999999999999.0);
+  EXPECT_EQ(KPUtil::textMember(record, "widest"), "-99999999999999");
+  for (const char* key : {"huge", "wide", "wrapped"}) {
+    log.clear();
+    EXPECT_EQ(KPUtil::textMember(record, key), std::nullopt) << key;
+    EXPECT_TRUE(log.contains(std::string("ERROR: KPUtil.getEditionConfig() ") + key + " is out of range"))
+        << key;
+  }
+}
+
 }  // namespace

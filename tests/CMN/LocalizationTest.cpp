@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <memory>
 
 #include "KitTest.h"
@@ -154,6 +156,40 @@ TEST_F(LocalizationTest, AStringFileThatFailsGivesEnglishAndIsTriedAgainNextTime
   }
   EXPECT_EQ(log.count("DEBUG: KPUtil.getLocalizedString() failed to load json file: lang_fr.json"), 2);
   writeResource("lang_fr.json", R"({"rating_title2": "Vous aimez Morglet Dazer ?"})");
+  EXPECT_EQ(KPUtil::getLocalizedString("Like Morglet Dazer?", "rating_title2").text,
+            "Vous aimez Morglet Dazer ?");
+}
+
+// The texts tell whether the file was read again: a good file that keeps the failed file's size and
+// time is not read, so its texts do not show until it changes.
+TEST_F(LocalizationTest, AFailedStringFileIsReadAgainOnlyOnceItHasChanged) {
+  namespace fs = std::filesystem;
+  setLocale("fr", "FR");
+  const std::string good = R"({"rating_title2": "Vous aimez Morglet Dazer ?"})";
+  const std::string bad = "[" + good.substr(1);
+  const std::string path = platform::files::join(resources, "lang_fr.json");
+  writeResource("lang_fr.json", bad);
+  const auto failedAt = fs::last_write_time(path);
+  const auto title = [] { return KPUtil::getLocalizedString("Like Morglet Dazer?", "rating_title2").text; };
+  EXPECT_EQ(title(), "Like Morglet Dazer?");
+  writeResource("lang_fr.json", good);
+  fs::last_write_time(path, failedAt);
+  for (int lookup = 0; lookup < 3; ++lookup) EXPECT_EQ(title(), "Like Morglet Dazer?") << lookup;
+  EXPECT_EQ(log.count("DEBUG: KPUtil.getLocalizedString() failed to load json file: lang_fr.json"), 4)
+      << "every failed lookup still says so";
+  fs::last_write_time(path, failedAt + std::chrono::seconds(1));
+  EXPECT_EQ(title(), "Vous aimez Morglet Dazer ?");
+}
+
+TEST_F(LocalizationTest, AFailedStringFileOfAnotherSizeIsReadAgain) {
+  namespace fs = std::filesystem;
+  setLocale("fr", "FR");
+  const std::string path = platform::files::join(resources, "lang_fr.json");
+  writeResource("lang_fr.json", "[");
+  const auto failedAt = fs::last_write_time(path);
+  EXPECT_EQ(KPUtil::getLocalizedString("Like Morglet Dazer?", "rating_title2").text, "Like Morglet Dazer?");
+  writeResource("lang_fr.json", R"({"rating_title2": "Vous aimez Morglet Dazer ?"})");
+  fs::last_write_time(path, failedAt);
   EXPECT_EQ(KPUtil::getLocalizedString("Like Morglet Dazer?", "rating_title2").text,
             "Vous aimez Morglet Dazer ?");
 }

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "CMN/KitTest.h"
+#include "platform/core/Runtime.h"
+#include "platform/system/ModuleRegistry.h"
 
 using app::SceneRecord;
 using app::TextSegment;
@@ -71,11 +73,57 @@ TEST_F(StoryDataTest, AMissingOrMalformedModuleGivesNoScenesAndAnErrorLine) {
   writeResource("story_object.json", R"({"scenes": []})");
   writeResource("story_badfield.json", R"([{"name": "x", "textData": [{"isBlank": "yes"}]}])");
   writeResource("story_badjson.json", "[{");
-  for (const char* name : {"story_missing", "story_object", "story_badfield", "story_badjson"}) {
+  writeResource("story_deep.json", std::string(1000, '[') + std::string(1000, ']'));
+  writeResource("story_listsegment.json", R"([{"name": "x", "textData": [[]]}])");
+  writeResource("story_textchoice.json",
+                R"([{"textData": [{"isBlank": true, "blankChoiceData": ["cat"]}]}])");
+  for (const char* name : {"story_missing", "story_object", "story_badfield", "story_badjson", "story_deep",
+                           "story_listsegment", "story_textchoice"}) {
     log.clear();
     EXPECT_TRUE(app::loadStoryData(name).empty()) << name;
     EXPECT_TRUE(log.contains("ERROR: loadStoryData() ")) << name;
   }
+}
+
+// Numbers drive what the play scene builds (a text of blankSize underscores, timers at each start), so
+// one beyond what any story needs makes the whole module malformed rather than the app huge or slow.
+TEST_F(StoryDataTest, ANumberOutOfRangeMakesTheModuleMalformed) {
+  const auto story = [](const std::string& blank, const std::string& timing, const std::string& choice) {
+    return R"([{"textData": [{"isBlank": true, )" + blank + R"(, "blankChoiceData": [{"text": "cat", )" +
+           choice + R"(, "textTiming": [{"text": "cat.", )" + timing + "}]}]}]}]";
+  };
+  struct Case {
+    std::string blank, timing, choice;
+  };
+  const std::string deepList = std::string(200, '[') + std::string(200, ']');  // a list in a number's place
+  const std::string okBlank = R"("blankSize": 7)", okTiming = R"("start": 0.25)",
+                    okChoice = R"("phonicArray": [1, 2])";
+  for (const Case& c : std::vector<Case>{{R"("blankSize": 200000000)", okTiming, okChoice},
+                                         {R"("blankSize": 2147483647)", okTiming, okChoice},
+                                         {R"("blankSize": -2147483649)", okTiming, okChoice},
+                                         {R"("blankSize": -1)", okTiming, okChoice},
+                                         {R"("blankSize": 1e308)", okTiming, okChoice},
+                                         {R"("blankSize": 4.5)", okTiming, okChoice},
+                                         {okBlank, R"("start": 1e308)", okChoice},
+                                         {okBlank, R"("start": -1e308)", okChoice},
+                                         {okBlank, R"("start": -0.5)", okChoice},
+                                         {okBlank, okTiming, R"("phonicArray": [1, 0])"},
+                                         {okBlank, okTiming, R"("phonicArray": [4294967297])"},
+                                         {okBlank, okTiming, R"("phonicArray": [1e308])"},
+                                         {R"("blankSize": )" + deepList, okTiming, okChoice}}) {
+    writeResource("story_numbers.json", story(c.blank, c.timing, c.choice));
+    platform::Runtime::current().modules().unload("story_numbers");
+    log.clear();
+    const std::string shown = (c.blank + c.timing + c.choice).substr(0, 80);
+    EXPECT_TRUE(app::loadStoryData("story_numbers").empty()) << shown;
+    EXPECT_TRUE(log.contains("malformed story data module story_numbers")) << shown;
+  }
+  writeResource("story_numbers.json",
+                story(R"("blankSize": 1000)", R"("start": 86400)", R"("phonicArray": [1000])"));
+  platform::Runtime::current().modules().unload("story_numbers");
+  const auto widest = app::loadStoryData("story_numbers");
+  ASSERT_EQ(widest.size(), 1u) << "the widest numbers the reader takes";
+  EXPECT_EQ(widest[0].textData[0].blankSize, 1000);
 }
 
 TEST(ClipName, JoinsTheChosenWordsInTextOrderWithoutSpacesInLowerCase) {

@@ -133,8 +133,11 @@ TEST_F(LetterDecoratorTest, MissingPicturesAreReportedAndStoodInForSoTheCreature
   platform::files::remove(platform::files::join(resources, "zadozudavu/morglet_letter_eye.json"));
   platform::files::remove(platform::files::join(resources, "zadozudavu/images/mask_eye.png"));
   const auto b = creature("b");
+  const auto more = {creature("a"), creature("c")};
   EXPECT_TRUE(log.contains("ERROR: LetterDecorator can't load image zadozudavu/images/letter_low_b.png"));
-  EXPECT_TRUE(log.contains("ERROR: LetterDecorator can't load the eye sheet zadozudavu.morglet_letter_eye"));
+  EXPECT_EQ(log.count("ERROR: loadSpriteSheet() no usable sprite-sheet module zadozudavu.morglet_letter_eye"),
+            1)
+      << "one line for the sheet, however many letters look for it";
   EXPECT_TRUE(log.contains("ERROR: LetterDecorator can't load the eye mask zadozudavu/images/mask_eye.png"));
   EXPECT_EQ(b->glyph()->width(), 41);
   EXPECT_EQ(b->eyes()[0].pupil->width(), 7);

@@ -66,6 +66,33 @@ TEST_F(LetterTableTest, MalformedRowsAreSkippedWithAnErrorAndTheRestAreKept) {
   EXPECT_TRUE(findLetterRow("a")) << "the built-in rows need no table";
 }
 
+// Sizes become touch areas and eye positions: none may lie beyond what a glyph can need, nor be cast to
+// an int that cannot hold it.
+TEST_F(LetterTableTest, NumbersOutOfRangeMakeTheRowBad) {
+  const nlohmann::json good = rowJson(extraRows().at("o"));
+  struct Case {
+    const char* key;
+    nlohmann::json number;
+  };
+  nlohmann::json table = {{"o", good}};
+  const Case cases[] = {{"eye1x", 1e308},         {"eye2y", -1e308}, {"width", 2147483647},
+                        {"width", -2147483649LL}, {"width", -1},     {"height", 1000001},
+                        {"actualHeight", 1e19},   {"eye1y", -1001}};
+  std::vector<std::string> letters;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    nlohmann::json row = good;
+    row[cases[i].key] = cases[i].number;
+    letters.push_back(std::string(1, static_cast<char>('p' + i)));
+    table[letters.back()] = row;
+  }
+  writeLetterTable(table);
+  for (std::size_t i = 0; i < letters.size(); ++i) {
+    EXPECT_FALSE(findLetterRow(letters[i])) << cases[i].key << " " << cases[i].number;
+    EXPECT_TRUE(log.contains("ERROR: LetterTable - bad row for letter " + letters[i])) << cases[i].key;
+  }
+  EXPECT_EQ(findLetterRow("o"), extraRows().at("o"));
+}
+
 // The resource tree that the content pipeline builds: every letter has its row, glyph and sounds.
 class ResourceTreeTest : public PuzzleTest {
  protected:

@@ -4,12 +4,16 @@
 #include "CMN/KPUtil/Log.h"
 #include "CMN/KPUtil/Numbers.h"
 #include "platform/core/Runtime.h"
+#include "platform/data/JsonNumber.h"
 #include "platform/system/ModuleRegistry.h"
 
 namespace CMN::KPUtil {
 namespace {
 
 using platform::json::Value;
+
+// Fourteen digits: as many as numberText writes back exactly.
+constexpr double kMostMember = 99999999999999;
 
 // The record under `key`; a missing section, or one that is no record, counts as empty.
 const Value& section(const Value& record, const std::string& key) {
@@ -49,12 +53,21 @@ std::optional<Value> getEditionConfig() {
   return result;
 }
 
+std::optional<double> numberMember(const Value& record, const std::string& key) {
+  if (!record.is_object()) return std::nullopt;
+  const auto it = record.find(key);
+  if (it == record.end() || !it->is_number()) return std::nullopt;
+  const auto number = platform::json::checkedNumber(*it, -kMostMember, kMostMember);
+  if (!number) logError("KPUtil.getEditionConfig() " + key + " is out of range: " + it->dump());
+  return number;
+}
+
 std::optional<std::string> textMember(const Value& record, const std::string& key) {
   if (!record.is_object()) return std::nullopt;
   const auto it = record.find(key);
   if (it == record.end()) return std::nullopt;
   if (it->is_string()) return it->get<std::string>();
-  if (it->is_number()) return numberText(it->get<double>());
+  if (const auto number = numberMember(record, key)) return numberText(*number);
   return std::nullopt;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/display/LineBreaks.h"
 #include "platform/services/RuntimeLocal.h"
 #include "platform/system/DeviceInfo.h"
+#include "platform/system/FileSystem.h"
 
 namespace CMN::KPUtil {
 namespace {
@@ -26,6 +27,8 @@ using Json = platform::json::Value;
 struct LanguageState {
   LanguageCode language;
   std::map<std::string, Json> tables;  // by language code; only files that loaded
+  // The version of each file that failed, so that it is read again only once it has changed.
+  std::map<std::string, platform::files::FileStamp> failed;
 };
 
 std::string lowerCase(std::string_view text) {
@@ -103,17 +106,28 @@ std::string gameTextFont() {
   return globals().kGameTextFont.value_or(platform::kSystemFont);
 }
 
-// The string file of a language, loaded on first use; a file that fails is tried again next time.
+std::optional<platform::files::FileStamp> stampOfResource(const std::string& fileName) {
+  const auto path = pathForFile(fileName, platform::Directory::resource);
+  return path ? platform::files::stampOf(*path) : std::nullopt;
+}
+
+// The string file of a language, loaded on first use. A file that fails is tried again at every
+// lookup, but read again only once its size or time has changed: a bad file costs one read.
 const Json* stringTable(const std::string& code) {
-  auto& tables = languageState().tables;
-  if (const auto it = tables.find(code); it != tables.end()) return &it->second;
+  LanguageState& state = languageState();
+  if (const auto it = state.tables.find(code); it != state.tables.end()) return &it->second;
   const std::string fileName = "lang_" + code + ".json";
-  auto loaded = loadJSONFromFile(fileName, platform::Directory::resource);
+  const auto stamp = stampOfResource(fileName);
+  const auto failed = state.failed.find(code);
+  const bool unchanged = failed != state.failed.end() && stamp == failed->second;
+  auto loaded = unchanged ? std::nullopt : loadJSONFromFile(fileName, platform::Directory::resource);
   if (!loaded || !loaded->is_object()) {
     logDebug("KPUtil.getLocalizedString() failed to load json file: " + fileName);
+    if (stamp) state.failed[code] = *stamp;
     return nullptr;
   }
-  return &tables.emplace(code, std::move(*loaded)).first->second;
+  state.failed.erase(code);
+  return &state.tables.emplace(code, std::move(*loaded)).first->second;
 }
 
 std::optional<std::string> textAt(const Json& table, const std::string& key) {

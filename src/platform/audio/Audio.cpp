@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/services/RuntimeLocal.h"
+#include "platform/system/FileSystem.h"
 
 namespace platform {
 namespace {
@@ -70,14 +71,15 @@ SoundHandle Audio::load(const std::string& file, Directory dir, bool stream, con
     return {};
   }
   const auto path = runtime_.files().pathForFile(file, dir);
-  if (!path) {
+  // A decoder that fails says little about why; what is missing is told apart here.
+  if (!path || !files::exists(*path) || files::isFolder(*path)) {
     logLine(prefix(caller) + "no such file: \"" + file + "\" in " + std::string(directoryName(dir)));
     return {};
   }
   const SoundHandle handle{nextSoundId_++};
   std::string whyNot;
   if (!backend_->load(handle.id, {file, *path, stream}, whyNot)) {
-    logLine(prefix(caller) + "cannot load \"" + file + "\": " + whyNot);
+    logLine(prefix(caller) + "cannot decode \"" + file + "\", which is there: " + whyNot);
     return {};
   }
   sounds_.emplace(handle.id, file);

@@ -7,8 +7,9 @@ namespace platform {
 std::optional<double> soundLengthMs(const std::string& path, std::string& whyNot) {
   SF_INFO info{};
   SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+  // libsndfile calls a file it cannot decode one that "does not exist"; the caller knows it does.
   if (!file) {
-    whyNot = sf_strerror(nullptr);
+    whyNot = "not a sound that can be decoded";
     return std::nullopt;
   }
   sf_close(file);

@@ -3,21 +3,6 @@
 #include <charconv>
 
 namespace platform::json {
-namespace {
-// Code that walks decoded data recursively stays far from the end of its stack.
-constexpr int kMaxDepth = 256;
-}  // namespace
-
-std::optional<Value> decode(std::string_view text) {
-  bool tooDeep = false;
-  auto keep = [&](int depth, Value::parse_event_t, Value&) {
-    if (depth > kMaxDepth) tooDeep = true;
-    return !tooDeep;
-  };
-  Value value = Value::parse(text.begin(), text.end(), keep, /*allow_exceptions=*/false);
-  if (tooDeep || value.is_discarded()) return std::nullopt;
-  return value;
-}
 
 std::string encode(const Value& value) {
   return value.dump(-1, ' ', false, Value::error_handler_t::replace);

@@ -8,9 +8,23 @@ namespace platform::json {
 
 using Value = nlohmann::json;
 
-// None for anything that is not one whole JSON text, or that nests deeper than any data of ours;
-// never an exception. Numbers and texts stay apart: 1 and "1" are different values.
-std::optional<Value> decode(std::string_view text);
+// Deeper than any data of ours: code that walks decoded data recursively (copies, dumps, readers)
+// stays far from the end of its stack.
+inline constexpr int kMaxDepth = 256;
+
+// None for anything that is not one whole JSON text, or that nests deeper than kMaxDepth; never an
+// exception. Numbers and texts stay apart: 1 and "1" are different values. Inline, so that the engine
+// core's module registry uses it without a link to the data library.
+inline std::optional<Value> decode(std::string_view text) {
+  bool tooDeep = false;
+  auto keep = [&](int depth, Value::parse_event_t, Value&) {
+    if (depth > kMaxDepth) tooDeep = true;
+    return !tooDeep;
+  };
+  Value value = Value::parse(text.begin(), text.end(), keep, /*allow_exceptions=*/false);
+  if (tooDeep || value.is_discarded()) return std::nullopt;
+  return value;
+}
 
 // Compact JSON text. Text that is not valid UTF-8 is written with replacement characters.
 std::string encode(const Value& value);

@@ -90,6 +90,14 @@ std::optional<PixelSize> readImageSize(const std::string& path) {
   return imageSizeOf(*bytes);
 }
 
+bool mayDecode(const std::string& path, PixelSize size, int mostSide) {
+  if (size.width <= mostSide && size.height <= mostSide) return true;
+  logLine("image '" + path + "' is " + std::to_string(size.width) + " x " + std::to_string(size.height) +
+          " pixels, larger than the " + std::to_string(mostSide) + " x " + std::to_string(mostSide) +
+          " that can be decoded; it is left out");
+  return false;
+}
+
 std::optional<ImageFile> resolveImageFile(const std::string& file, Directory dir) {
   const DisplayMetrics& display = Runtime::current().display();
   std::optional<std::string> path;
@@ -108,6 +116,7 @@ std::optional<ImageFile> resolveImageFile(const std::string& file, Directory dir
     logLine("image '" + *path + "' is not a PNG or JPEG file");
     return std::nullopt;
   }
+  if (!mayDecode(*path, *size)) return std::nullopt;
   return ImageFile{*path, *size, suffixScale};
 }
 

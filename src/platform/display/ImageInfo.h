@@ -19,6 +19,15 @@ struct PixelSize {
 std::optional<PixelSize> imageSizeOf(std::span<const std::uint8_t> bytes);
 std::optional<PixelSize> readImageSize(const std::string& path);
 
+// The largest picture side the app decodes, whatever the renderer allows: 8192 x 8192 pixels are
+// 256 MB once decoded, many times any picture of ours.
+constexpr int kMostPictureSide = 8192;
+
+// Whether a picture of this size may be decoded where no side may exceed `mostSide`; when not, the
+// log line says so. The size comes from the header, so a file that lies about it is refused before
+// anything is allocated for it.
+bool mayDecode(const std::string& path, PixelSize size, int mostSide = kMostPictureSide);
+
 // The file a picture name reads on this display, and how many of its pixels make one content unit.
 struct ImageFile {
   std::string path;
@@ -27,8 +36,8 @@ struct ImageFile {
 };
 
 // On displays of 1.5 device pixels per content unit or more, name + "@2x" before the extension when
-// that file exists, else the named file. None, with a log line, when neither exists or the file is
-// not a PNG or JPEG.
+// that file exists, else the named file. None, with a log line, when neither exists, the file is not a
+// PNG or JPEG, or it is larger than kMostPictureSide.
 std::optional<ImageFile> resolveImageFile(const std::string& file, Directory dir);
 
 }  // namespace platform

@@ -1,38 +1,38 @@
 #include "platform/display/ImageSheet.h"
 
-#include <cmath>
-
-#include <nlohmann/json.hpp>
-
 #include "platform/core/Log.h"
+#include "platform/data/JsonNumber.h"
 
 namespace platform {
 namespace {
 
-using nlohmann::json;
+using Json = nlohmann::json;
+
+// Sheet coordinates are pixels of one packed picture; no picture the app decodes is this large.
+constexpr double kMostSheetUnits = 65536;
 
 // Without a content size the frames are in the pixels of the named file, whichever file was read.
 double ratio(const ImageFile& file, int pixels, const std::optional<double>& contentSize) {
   return contentSize && *contentSize > 0 ? pixels / *contentSize : file.suffixScale;
 }
 
-// A finite number of `key` in `object`, greater than `above` (or equal to it when `orEqual`).
-std::optional<double> number(const json& object, const char* key, double above, bool orEqual) {
+// A number of `key` in `object`, from `above` (itself included when `orEqual`) to kMostSheetUnits.
+std::optional<double> number(const Json& object, const char* key, double above, bool orEqual) {
   const auto it = object.find(key);
-  if (it == object.end() || !it->is_number()) return std::nullopt;
-  const double value = it->get<double>();
-  if (!std::isfinite(value) || value < above || (value == above && !orEqual)) return std::nullopt;
+  if (it == object.end()) return std::nullopt;
+  const auto value = json::checkedNumber(*it, above, kMostSheetUnits);
+  if (!value || (*value == above && !orEqual)) return std::nullopt;
   return value;
 }
-std::optional<double> nonNegative(const json& o, const char* key) {
+std::optional<double> nonNegative(const Json& o, const char* key) {
   return number(o, key, 0, true);
 }
-std::optional<double> positive(const json& o, const char* key) {
+std::optional<double> positive(const Json& o, const char* key) {
   return number(o, key, 0, false);
 }
 
 // The four trim fields come as a group: all of them, or none.
-bool parseTrim(const json& f, std::optional<FrameTrim>& out) {
+bool parseTrim(const Json& f, std::optional<FrameTrim>& out) {
   const auto sx = nonNegative(f, "sourceX"), sy = nonNegative(f, "sourceY");
   const auto sw = positive(f, "sourceWidth"), sh = positive(f, "sourceHeight");
   if (sx && sy && sw && sh) {
@@ -43,7 +43,7 @@ bool parseTrim(const json& f, std::optional<FrameTrim>& out) {
          !f.contains("sourceHeight");
 }
 
-std::optional<SheetFrame> parseFrame(const json& f) {
+std::optional<SheetFrame> parseFrame(const Json& f) {
   if (!f.is_object()) return std::nullopt;
   const auto x = nonNegative(f, "x"), y = nonNegative(f, "y");
   const auto w = positive(f, "width"), h = positive(f, "height");
@@ -53,13 +53,13 @@ std::optional<SheetFrame> parseFrame(const json& f) {
 }
 
 // A content size is optional; when given it must be a positive number.
-bool parseContentSize(const json& sheet, const char* key, std::optional<double>& out) {
+bool parseContentSize(const Json& sheet, const char* key, std::optional<double>& out) {
   if (!sheet.contains(key)) return true;
   out = positive(sheet, key);
   return out.has_value();
 }
 
-std::optional<std::string> parseSheet(const json& sheet, SheetOptions& out) {
+std::optional<std::string> parseSheet(const Json& sheet, SheetOptions& out) {
   if (!sheet.is_object()) return "\"sheet\" is not a record";
   const auto frames = sheet.find("frames");
   if (frames == sheet.end() || !frames->is_array()) return "\"sheet.frames\" is not a list";
@@ -75,20 +75,18 @@ std::optional<std::string> parseSheet(const json& sheet, SheetOptions& out) {
   return std::nullopt;
 }
 
-std::optional<std::string> parseFrameIndex(const json& index, int frameCount,
+std::optional<std::string> parseFrameIndex(const Json& index, int frameCount,
                                            std::map<std::string, int>& out) {
   if (!index.is_object()) return "\"frameIndex\" is not a record";
   for (const auto& [name, value] : index.items()) {
-    if (!value.is_number_integer() || value.get<std::int64_t>() < 1 ||
-        value.get<std::int64_t>() > frameCount) {
-      return "frame index of '" + name + "' is not a frame number";
-    }
-    out[name] = static_cast<int>(value.get<std::int64_t>());
+    const auto number = json::checkedWholeNumber(value, 1, frameCount);
+    if (!number) return "frame index of '" + name + "' is not a frame number";
+    out[name] = static_cast<int>(*number);
   }
   return std::nullopt;
 }
 
-std::optional<std::string> parseModule(const json& module, SheetModule& out) {
+std::optional<std::string> parseModule(const Json& module, SheetModule& out) {
   if (!module.is_object() || !module.contains("sheet")) return "no \"sheet\" record";
   if (auto fault = parseSheet(module.at("sheet"), out.sheet)) return fault;
   if (!module.contains("frameIndex")) return std::nullopt;
@@ -125,7 +123,7 @@ std::optional<int> SheetModule::getFrameIndex(const std::string& name) const {
   return it->second;
 }
 
-std::optional<SheetModule> parseSheetModule(const json& module) {
+std::optional<SheetModule> parseSheetModule(const Json& module) {
   SheetModule out;
   if (auto fault = parseModule(module, out)) {
     logLine("sprite-sheet module: " + *fault);

@@ -30,4 +30,11 @@ std::shared_ptr<Rect> newRect(double x, double y, double w, double h) {
   return r;
 }
 
+std::shared_ptr<Circle> newCircle(double x, double y, double radius) {
+  auto c = make<Circle>(radius);
+  c->x = x;
+  c->y = y;
+  return c;
+}
+
 }  // namespace platform

@@ -46,4 +46,17 @@ class Rect : public PaintedObject {
 
 std::shared_ptr<Rect> newRect(double x, double y, double w, double h);
 
+// A filled disc, centred on its position.
+class Circle : public PaintedObject {
+ public:
+  explicit Circle(double r) : radius(r) {}
+  std::string_view typeName() const override { return "Circle"; }
+  double width() const override { return 2 * radius; }
+  double height() const override { return 2 * radius; }
+  Bounds localBounds() const override { return anchoredBox(2 * radius, 2 * radius); }
+  double radius;
+};
+
+std::shared_ptr<Circle> newCircle(double x, double y, double radius);
+
 }  // namespace platform

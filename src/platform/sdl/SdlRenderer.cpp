@@ -182,6 +182,8 @@ void SdlRenderer::drawNode(const DisplayObject& obj, const Affine& parentToPixel
     drawText(*text, toPixels, alpha);
   } else if (const auto* rect = dynamic_cast<const Rect*>(&obj)) {
     drawRect(*rect, toPixels, alpha);
+  } else if (const auto* circle = dynamic_cast<const Circle*>(&obj)) {
+    drawCircle(*circle, toPixels, alpha);
   }
 }
 
@@ -264,6 +266,30 @@ void SdlRenderer::drawRect(const Rect& rect, const Affine& toPixels, double alph
   q.color = {rect.fill.r, rect.fill.g, rect.fill.b, rect.fill.a * alpha};
   q.blend = rect.blendMode;
   drawQuad(q, toPixels);
+}
+
+// A fan of thin triangles about the centre of the disc's box, so that it follows any transform.
+void SdlRenderer::drawCircle(const Circle& circle, const Affine& toPixels, double alpha) {
+  constexpr int kSegments = 64;
+  const Bounds box = circle.localBounds();
+  const Point centre{(box.xMin + box.xMax) / 2, (box.yMin + box.yMax) / 2};
+  const Color& f = circle.fill;
+  const SDL_Color color{channel(f.r), channel(f.g), channel(f.b), channel(f.a * alpha)};
+  auto vertex = [&](Point local) {
+    const Point p = toPixels.apply(local);
+    return SDL_Vertex{{static_cast<float>(p.x), static_cast<float>(p.y)}, color, {0, 0}};
+  };
+  std::vector<SDL_Vertex> vertices{vertex(centre)};
+  std::vector<int> indices;
+  for (int i = 0; i <= kSegments; ++i) {
+    const double a = 2 * M_PI * i / kSegments;
+    vertices.push_back(
+        vertex({centre.x + circle.radius * std::cos(a), centre.y + circle.radius * std::sin(a)}));
+    if (i > 0) indices.insert(indices.end(), {0, i, i + 1});
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(circle.blendMode));
+  SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                     static_cast<int>(indices.size()));
 }
 
 void SdlRenderer::drawImage(const Image& image, const Affine& toPixels, double alpha) {

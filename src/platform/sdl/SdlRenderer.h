@@ -20,6 +20,7 @@ class DisplayMetrics;
 class Group;
 class Image;
 class Rect;
+class Circle;
 class Filter;
 class Text;
 enum class BlendMode;
@@ -67,6 +68,7 @@ class SdlRenderer : public Renderer {
   void collectMasked(const DisplayObject& obj, const Affine& parentToPixels, double parentAlpha);
   void prepareMaskAtlas(Stage& stage);
   void drawRect(const Rect& rect, const Affine& toPixels, double alpha);
+  void drawCircle(const Circle& circle, const Affine& toPixels, double alpha);
   void drawImage(const Image& image, const Affine& toPixels, double alpha);
   void drawText(const Text& text, const Affine& toPixels, double alpha);
   void drawQuad(const Quad& quad, const Affine& toPixels);

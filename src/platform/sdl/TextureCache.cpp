@@ -3,7 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+
 #include "platform/core/Log.h"
+#include "platform/display/ImageInfo.h"
 
 namespace platform::sdl {
 namespace {
@@ -25,7 +28,19 @@ void brightnessToAlpha(SDL_Surface* surface) {
   SDL_UnlockSurface(surface);
 }
 
+// A renderer without a texture limit (the software one) reports 0.
+int mostTextureSide(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0) return kMostPictureSide;
+  const int most = std::min(info.max_texture_width > 0 ? info.max_texture_width : kMostPictureSide,
+                            info.max_texture_height > 0 ? info.max_texture_height : kMostPictureSide);
+  return std::min(most, kMostPictureSide);
+}
+
 }  // namespace
+
+TextureCache::TextureCache(SDL_Renderer* renderer)
+    : renderer_(renderer), mostSide_(mostTextureSide(renderer)) {}
 
 TextureCache::~TextureCache() {
   clear();
@@ -53,6 +68,12 @@ SDL_Texture* TextureCache::mask(const std::string& path) {
 }
 
 SDL_Texture* TextureCache::load(const std::string& path, bool asMask) {
+  const auto size = readImageSize(path);
+  if (!size) {
+    logLine("renderer: cannot read picture " + path + ": not a PNG or JPEG file");
+    return nullptr;
+  }
+  if (!mayDecode(path, *size, mostSide_)) return nullptr;
   SDL_Surface* loaded = IMG_Load(path.c_str());
   if (!loaded) {
     logLine("renderer: cannot read picture " + path + ": " + IMG_GetError());

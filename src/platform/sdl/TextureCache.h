@@ -10,12 +10,13 @@ namespace platform::sdl {
 // Pictures loaded once per renderer. Masks are kept apart: their brightness becomes their alpha.
 class TextureCache {
  public:
-  explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+  explicit TextureCache(SDL_Renderer* renderer);
   ~TextureCache();
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
 
-  // nullptr when the file cannot be read; the failure is logged once.
+  // nullptr when the file cannot be read, or its header claims more pixels than the renderer's
+  // largest texture or kMostPictureSide (it is then not decoded at all); the failure is logged once.
   SDL_Texture* picture(const std::string& path);
   SDL_Texture* mask(const std::string& path);
   void clear();
@@ -23,6 +24,7 @@ class TextureCache {
  private:
   SDL_Texture* load(const std::string& path, bool asMask);
   SDL_Renderer* renderer_;
+  int mostSide_;
   std::map<std::string, SDL_Texture*> pictures_;
   std::map<std::string, SDL_Texture*> masks_;
 };

@@ -1,11 +1,16 @@
 #include "platform/skeleton/JsonFields.h"
 
 #include <charconv>
-#include <cmath>
 #include <limits>
+
+#include "platform/data/JsonNumber.h"
 
 namespace platform::skeleton::json {
 namespace {
+
+// Positions, lengths, times and scales of a skeleton are at most thousands; far beyond that a value
+// can only overflow what is computed from it.
+constexpr double kMostMagnitude = 1e9;
 
 double hexByte(std::string_view hex, size_t at, std::string_view where) {
   unsigned value = 0;
@@ -35,24 +40,25 @@ double number(const Value& object, const char* key, double fallback, std::string
   const Value* v = find(object, key);
   if (!v) return fallback;
   if (!v->is_number()) fail(where, std::string(key) + " is not a number");
-  const double d = v->get<double>();
-  if (!std::isfinite(d)) fail(where, std::string(key) + " is out of range");
-  return d;
+  const auto d = platform::json::checkedNumber(*v, -kMostMagnitude, kMostMagnitude);
+  if (!d) fail(where, std::string(key) + " is out of range");
+  return *d;
 }
 
 int wholeNumber(const Value& object, const char* key, int fallback, std::string_view where) {
-  const double d = number(object, key, fallback, where);
-  if (d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max() || d != std::floor(d)) {
-    fail(where, std::string(key) + " is not a whole number");
-  }
-  return static_cast<int>(d);
+  const Value* v = find(object, key);
+  if (!v) return fallback;
+  const auto n = platform::json::checkedWholeNumber(*v, std::numeric_limits<int>::min(),
+                                                    std::numeric_limits<int>::max());
+  if (!n) fail(where, std::string(key) + " is not a whole number");
+  return static_cast<int>(*n);
 }
 
 double numberValue(const Value& value, std::string_view where) {
   if (!value.is_number()) fail(where, "a value is not a number");
-  const double d = value.get<double>();
-  if (!std::isfinite(d)) fail(where, "a value is out of range");
-  return d;
+  const auto d = platform::json::checkedNumber(value, -kMostMagnitude, kMostMagnitude);
+  if (!d) fail(where, "a value is out of range");
+  return *d;
 }
 
 std::string text(const Value& object, const char* key, std::string_view fallback, std::string_view where) {

@@ -1,10 +1,12 @@
 #include "platform/skeleton/SkeletonPictures.h"
 
 #include <cmath>
+#include <set>
 
 #include "platform/core/Log.h"
 #include "platform/display/Group.h"
 #include "platform/display/PaintedObject.h"
+#include "platform/services/RuntimeLocal.h"
 #include "platform/skeleton/Skeleton.h"
 
 namespace platform::skeleton {
@@ -37,6 +39,15 @@ void placeObject(DisplayObject& object, const Affine& m, double sizeX, double si
   }
   object.xScale = scaleX * sizeX;
   object.yScale = scaleY * sizeY;
+}
+
+// Slots switch between a few attachments many times a clip, and the clips of a story share them:
+// without a sheet, one line for each attachment a run is enough.
+bool firstReportOf(const std::string& attachment) {
+  if (!Runtime::exists()) return true;
+  static RuntimeLocal<std::set<std::string>> reported(
+      [](Runtime&) { return std::make_unique<std::set<std::string>>(); });
+  return reported.get().insert(attachment).second;
 }
 
 Color tint(const Color& a, const Color& b, const Color& c) {
@@ -82,7 +93,7 @@ void SkeletonPictures::show(Group& group, Shown& shown, const Attachment* attach
   const auto& region = static_cast<const RegionAttachment&>(*attachment);
   auto picture = hook_ ? hook_(region.path, region) : nullptr;
   if (!picture) {
-    logLine("Error creating image: " + region.name);
+    if (firstReportOf(region.name)) logLine("Error creating image: " + region.name);
     return;
   }
   group.insert(picture);

@@ -48,6 +48,16 @@ bool exists(const std::string& path) {
   return !path.empty() && fs::exists(path, ec);
 }
 
+std::optional<FileStamp> stampOf(const std::string& path) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return std::nullopt;
+  const auto size = fs::file_size(path, ec);
+  if (ec) return std::nullopt;
+  const auto modified = fs::last_write_time(path, ec);
+  if (ec) return std::nullopt;
+  return FileStamp{size, static_cast<std::int64_t>(modified.time_since_epoch().count())};
+}
+
 bool isFolder(const std::string& path) {
   std::error_code ec;
   return fs::is_directory(path, ec);

@@ -37,6 +37,15 @@ bool renameOver(const std::string& from, const std::string& to);
 std::vector<std::string> list(const std::string& folder);
 bool makeFolders(const std::string& path);
 std::string join(const std::string& folder, const std::string& name);
+
+// What tells one version of a file from the next without reading it.
+struct FileStamp {
+  std::uintmax_t size = 0;
+  std::int64_t modified = 0;  // in the file system's own ticks
+  bool operator==(const FileStamp&) const = default;
+};
+// None when the path is not a regular file.
+std::optional<FileStamp> stampOf(const std::string& path);
 }  // namespace files
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/system/ModuleRegistry.h"
 
 #include "platform/core/Log.h"
+#include "platform/data/Json.h"
 #include "platform/system/FileSystem.h"
 
 namespace platform {
@@ -21,12 +22,13 @@ std::shared_ptr<const nlohmann::json> ModuleRegistry::require(const std::string&
     logLine("module '" + name + "' not found");
     return nullptr;
   }
-  auto data = nlohmann::json::parse(*text, nullptr, false);
-  if (data.is_discarded()) {
-    logLine("module '" + name + "' is not valid JSON");
+  auto data = json::decode(*text);
+  if (!data) {
+    logLine("module '" + name + "' is not valid JSON (or nests deeper than " +
+            std::to_string(json::kMaxDepth) + ")");
     return nullptr;
   }
-  auto held = std::make_shared<const nlohmann::json>(std::move(data));
+  auto held = std::make_shared<const nlohmann::json>(std::move(*data));
   cache_[name] = held;
   return held;
 }

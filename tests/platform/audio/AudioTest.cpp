@@ -180,15 +180,29 @@ TEST(Audio, DisposedSoundNeitherPlaysNorHearsOfItsCompletion) {
   EXPECT_TRUE(done.seen.empty());
 }
 
-TEST(Audio, SoundsThatCannotBeLoadedGiveNoHandleAndALogLine) {
+// The line says what is wrong: a file that is not there, or one that is there and cannot be decoded.
+TEST(Audio, SoundsThatCannotBeLoadedGiveNoHandleAndALogLineThatSaysWhy) {
   HeadlessRuntime rt;
   const auto folder = rt.files().pathForFile("", Directory::temporary);
   files::writeText(files::join(*folder, "noise.wav"), "not a sound");
+  files::writeBytes(files::join(*folder, "corrupt.mp3"), std::vector<std::uint8_t>(4096, 0x5A));
   files::writeText(files::join(*folder, "notes.txt"), "");
-  for (const char* name : {"missing.wav", "noise.wav", "notes.txt", "noext"}) {
+  files::makeFolders(files::join(*folder, "folder.mp3"));
+  struct Case {
+    const char* name;
+    const char* says;
+  };
+  for (const Case& c :
+       {Case{"missing.wav", "no such file: \"missing.wav\""},
+        Case{"folder.mp3", "no such file: \"folder.mp3\""},
+        Case{"noise.wav", "cannot decode \"noise.wav\", which is there"},
+        Case{"corrupt.mp3", "cannot decode \"corrupt.mp3\", which is there"},
+        Case{"notes.txt", "not an mp3, wav or ogg file"}, Case{"noext", "not an mp3, wav or ogg file"}}) {
     LogCapture log;
-    EXPECT_FALSE(audio().loadStream(name, Directory::temporary)) << name;
-    EXPECT_EQ(log.lines().size(), 1u) << name;
+    EXPECT_FALSE(audio().loadStream(c.name, Directory::temporary)) << c.name;
+    EXPECT_EQ(log.lines().size(), 1u) << c.name;
+    EXPECT_TRUE(log.contains(c.says)) << c.name;
+    EXPECT_FALSE(log.contains("does not exist")) << c.name;
   }
   EXPECT_EQ(audio().loadedSoundCount(), 0);
 }

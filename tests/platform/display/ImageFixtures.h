@@ -62,4 +62,16 @@ inline std::vector<std::uint8_t> pngBytes(int w, int h) {
   return png;
 }
 
+// A PNG that claims w x h pixels in its header and holds no picture: a file of some fifty bytes.
+inline std::vector<std::uint8_t> pngHeader(std::uint32_t w, std::uint32_t h) {
+  std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::vector<std::uint8_t> ihdr;
+  putBE32(ihdr, w);
+  putBE32(ihdr, h);
+  ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA
+  putChunk(png, "IHDR", ihdr);
+  putChunk(png, "IEND", {});
+  return png;
+}
+
 }  // namespace platform::testing

@@ -177,6 +177,12 @@ TEST(ImageSheet, MalformedModuleGivesNoneWithALogLine) {
       R"({"sheet": {"frames": [{"x": 0, "y": 0, "width": 5, "height": 5}]}, "frameIndex": {"a": 2}})",
       R"({"sheet": {"frames": [{"x": 0, "y": 0, "width": 5, "height": 5}]}, "frameIndex": {"a": 1.5}})",
       R"({"sheet": {"frames": [{"x": 0, "y": 0, "width": 5, "height": 5}]}, "frameIndex": {"a": 18446744073709551615}})",
+      // Beyond any picture the app decodes: what is made from these sizes would be as large.
+      R"({"sheet": {"frames": [{"x": 0, "y": 0, "width": 1e308, "height": 5}]}})",
+      R"({"sheet": {"frames": [{"x": 2147483648, "y": 0, "width": 5, "height": 5}]}})",
+      R"({"sheet": {"frames": [{"x": 0, "y": 0, "width": 5, "height": 5, "sourceX": 0, "sourceY": 0,
+                                "sourceWidth": 5, "sourceHeight": 65537}]}})",
+      R"({"sheet": {"frames": [], "sheetContentWidth": 1e300}})",
   };
   for (const char* text : cases) {
     const json module = json::parse(text, nullptr, false);

@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/display/Image.h"
 #include "platform/display/ImageFixtures.h"
+#include "platform/display/ImageInfo.h"
 #include "platform/headless/ResourceFolder.h"
 
 using namespace platform;
@@ -73,6 +74,21 @@ TEST(Image, MissingOrBrokenFileGivesNullptrAndALogLine) {
   EXPECT_EQ(newImageRect("", 10, 10), nullptr);
   EXPECT_TRUE(log.contains("image 'missing.png' not found"));
   EXPECT_TRUE(log.contains("broken.png' is not a PNG or JPEG file"));
+}
+
+// Only the header is read to size a picture, so one that claims more than can be decoded is refused
+// before any renderer allocates for it.
+TEST(Image, PictureLargerThanCanBeDecodedIsLeftOutWithALogLine) {
+  ResourceFolder res;
+  res.writeFile("huge.png", platform::testing::pngHeader(65535, 65535));
+  res.writeFile("wide.png", platform::testing::pngHeader(kMostPictureSide + 1, 1));
+  res.writeFile("largest.png", platform::testing::pngHeader(kMostPictureSide, kMostPictureSide));
+  LogCapture log;
+  EXPECT_EQ(newImage("huge.png"), nullptr);
+  EXPECT_EQ(newImageRect("wide.png", 10, 10), nullptr);
+  EXPECT_TRUE(log.contains("huge.png' is 65535 x 65535 pixels, larger than the 8192 x 8192"));
+  EXPECT_TRUE(log.contains("wide.png' is 8193 x 1 pixels"));
+  EXPECT_NE(newImage("largest.png"), nullptr);
 }
 
 TEST(Image, ReadsPicturesFromTheOtherFolders) {

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cstdint>
 
+#include "platform/core/Log.h"
 #include "platform/display/DisplayMetrics.h"
 #include "platform/display/Group.h"
 #include "platform/display/Image.h"
+#include "platform/display/ImageFixtures.h"
+#include "platform/display/ImageInfo.h"
 #include "platform/display/Mask.h"
 #include "platform/display/PaintedObject.h"
 #include "platform/display/Text.h"
@@ -12,6 +17,7 @@
 #include "platform/headless/ResourceFolder.h"
 #include "platform/sdl/PixelPng.h"
 #include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/TextureCache.h"
 #include "platform/system/FileSystem.h"
 
 using namespace platform;
@@ -43,6 +49,18 @@ TEST(Renderer, RectDrawsItsColourAtItsPlaceInsideTheLetterbox) {
   EXPECT_EQ(p.at((44 + 5) * 2, 10), kRed);
   EXPECT_EQ(p.at((44 + 11) * 2, 10), kBlack);
   EXPECT_EQ(p.at(40, 300), kBlack);  // margin
+}
+
+TEST(Renderer, CircleFillsItsDiscAndNotTheCornersOfItsBox) {
+  Scene s;  // one pixel a unit
+  auto disc = newCircle(100, 100, 20);
+  disc->setFillColor(0, 0, 1);
+  s.rt.stage().insert(disc);
+  const Pixels p = s.drawOffscreen();
+  for (const auto& [x, y] : {std::pair{100, 100}, {100, 82}, {118, 100}, {86, 114}})
+    EXPECT_EQ(p.at(x, y), kBlue) << x << "," << y;
+  for (const auto& [x, y] : {std::pair{82, 82}, {118, 118}, {100, 122}})
+    EXPECT_EQ(p.at(x, y), kBlack) << x << "," << y;
 }
 
 TEST(Renderer, OpacityMultipliesDownTheTreeAndTintsMultiply) {
@@ -163,6 +181,30 @@ TEST(Renderer, ScreenshotIsWrittenAsPng) {
   const auto size = readImageSize(path);
   ASSERT_TRUE(size);
   EXPECT_EQ(size->width, 480);
+}
+
+// The cache sizes a picture from its header before decoding it: a file that claims more than a texture
+// can hold costs nothing but a log line.
+TEST(Renderer, PictureLargerThanCanBeDecodedIsNotDecoded) {
+  platform::testing::ResourceFolder res;
+  res.writeFile("huge.png", platform::testing::pngHeader(65535, 65535));
+  res.writeFile("wide.png", platform::testing::pngHeader(1, kMostPictureSide + 1));
+  res.writePng("small.png", 4, 4);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_TRUE(surface);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_TRUE(renderer);
+  {
+    sdl::TextureCache cache(renderer);
+    LogCapture log;
+    EXPECT_EQ(cache.picture(res.path("huge.png")), nullptr);
+    EXPECT_EQ(cache.mask(res.path("wide.png")), nullptr);
+    EXPECT_TRUE(log.contains("huge.png' is 65535 x 65535 pixels, larger than the 8192 x 8192"));
+    EXPECT_TRUE(log.contains("wide.png' is 1 x 8193 pixels"));
+    EXPECT_NE(cache.picture(res.path("small.png")), nullptr);
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
 }
 
 }  // namespace

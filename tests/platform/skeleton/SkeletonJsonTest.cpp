@@ -75,6 +75,12 @@ TEST(SkeletonJson, RefusesWhatItCannotReadWithATextNamingTheFault) {
       {"{" + v + bones + R"("animations": {"a": {"events": [{"name": "boom"}]}}})",
        "event \"boom\" is not declared"},
       {"{" + v + R"("events": {"e": {"int": 1.5}}})", "int is not a whole number"},
+      {"{" + v + R"("events": {"e": {"int": 2147483648}}})", "int is not a whole number"},
+      {"{" + v + R"("events": {"e": {"int": 1e308}}})", "int is not a whole number"},
+      {"{" + v + R"("bones": [{"name": "a", "x": 1e300}]})", "x is out of range"},
+      {"{" + v + bones + slot +
+           R"("skins": {"default": {"s": {"b": {"type": "boundingbox", "vertexCount": 1, "vertices": [1, -1e300]}}}}})",
+       "a value is out of range"},
   };
   for (const auto& c : cases) {
     const auto result = SkeletonJson().readSkeletonData(c.text);

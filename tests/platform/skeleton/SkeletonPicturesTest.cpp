@@ -2,6 +2,7 @@
 
 #include "SkeletonFixtures.h"
 #include "platform/core/Log.h"
+#include "platform/headless/HeadlessRuntime.h"
 
 using namespace platform::skeleton;
 using platform::Group;
@@ -83,7 +84,8 @@ TEST(SkeletonPictures, RestacksInDrawOrder) {
   EXPECT_EQ(childNames(*d.group), (std::vector<std::string>{"parts/body", "fist", "hat"}));
 }
 
-TEST(SkeletonPictures, HookAnsweringNoneLogsAndLeavesTheAttachmentOut) {
+TEST(SkeletonPictures, HookAnsweringNoneLogsOnceARunAndLeavesTheAttachmentOut) {
+  platform::HeadlessRuntime rt;
   Drawn d;
   d.pictures.refused = {"fist"};
   platform::LogCapture log;
@@ -92,6 +94,16 @@ TEST(SkeletonPictures, HookAnsweringNoneLogsAndLeavesTheAttachmentOut) {
   EXPECT_EQ(log.count("Error creating image: fist"), 1);
   EXPECT_EQ(childNames(*d.group), (std::vector<std::string>{"parts/body", "hat"}));
   EXPECT_EQ(d.pictures.asked.size(), 3u);  // not asked again while the slot keeps showing it
+
+  for (int turn = 0; turn < 3; ++turn) {  // the slot leaves the attachment and comes back to it
+    d.poseAt("hands", 0.6);
+    d.poseAt("hands", 0);
+  }
+  EXPECT_GT(d.pictures.asked.size(), 6u);
+  Drawn another;
+  another.pictures.refused = {"fist"};
+  another.skeleton.updateWorldTransform();
+  EXPECT_EQ(log.count("Error creating image: fist"), 1) << "reported once a run, however often it is shown";
 }
 
 TEST(SkeletonPictures, APictureFromElsewhereMovesIntoTheGroupAndGoesWithTheSkeleton) {

@@ -61,4 +61,17 @@ TEST(ModuleRegistry, MissingOrBrokenModulesGiveNoneAndALogLine) {
   EXPECT_TRUE(log.contains("'absent' not found"));
 }
 
+// Copying, writing out or reading a module walks it recursively: one nested beyond any data of ours
+// would run off the end of the stack.
+TEST(ModuleRegistry, AModuleNestedDeeperThanAnyDataIsRefused) {
+  ResourceFolder f;
+  LogCapture log;
+  f.writeText("deep.json",
+              R"({"config": {"kDeep": )" + std::string(100000, '[') + std::string(100000, ']') + "}}");
+  f.writeText("deepest.json", std::string(256, '[') + std::string(256, ']'));
+  EXPECT_FALSE(f.rt.modules().require("deep"));
+  EXPECT_TRUE(log.contains("'deep' is not valid JSON (or nests deeper than 256)"));
+  EXPECT_TRUE(f.rt.modules().require("deepest"));
+}
+
 }  // namespace
