@@ -1,6 +1,8 @@
 // The edition configuration is a resource merged at start-up by system and market. The first byte
 // picks the system and the market; the rest is the module. Whatever it holds, the merge is a record
 // or nothing, and a member read as text is the text or the number it holds.
+#include <cmath>
+
 #include "CMN/GlobalConfig.h"
 #include "CMN/KPUtil/EditionConfig.h"
 #include "CMN/KPUtil/Numbers.h"
@@ -37,9 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& [key, value] : edition->items()) {
     const auto member = CMN::KPUtil::textMember(*edition, key);
     if (value.is_string()) fuzz::check(member == value.get<std::string>(), "a text member is itself");
-    if (value.is_number()) {
+    // Numbers past fourteen digits cannot be written back exactly and are refused.
+    const bool writable = value.is_number() && std::abs(value.get<double>()) <= 99999999999999.0;
+    if (writable)
       fuzz::check(member && CMN::KPUtil::parseNumber(*member), "a number member reads back as a number");
-    }
+    if (value.is_number() && !writable) fuzz::check(!member, "a number past fourteen digits is refused");
     if (!value.is_string() && !value.is_number()) fuzz::check(!member, "only texts and numbers are text");
   }
   return 0;
