@@ -26,6 +26,9 @@ struct SpriteSheet {
 std::optional<SpriteSheet> loadSpriteSheet(const std::string& moduleName,
                                            platform::Directory imageDir = platform::Directory::resource);
 
+// The frame name an attachment's picture has: the last "/"-separated part of its name.
+std::string attachmentPictureKey(const std::string& attachmentName);
+
 // The first sheet, in list order, whose module lists the frame name; null when none does.
 const SpriteSheet* findFrameSheet(const std::vector<SpriteSheet>& sheets, const std::string& frameName);
 
