@@ -71,6 +71,10 @@ std::variant<CommandLine, std::string> parseCommandLine(int argc, const char* co
       if (!isLocale(value))
         return "--locale needs a locale such as fr_CA, not \"" + std::string(value) + "\"";
       line.locale = std::string(value);
+    } else if (arg == "--gallery") {
+      line.gallery = true;
+    } else if (arg == "--back-key") {
+      line.backKey = true;
     } else if (arg == "--debug") {
       line.debug = true;
     } else if (arg == "--help" || arg == "-h") {
@@ -100,7 +104,7 @@ std::variant<CommandLine, std::string> parseCommandLine(int argc, const char* co
 std::string usageText() {
   return "usage: morglet-dazer [--headless] [--window WxH] [--screenshots DIR] [--data-dir DIR]\n"
          "                     [--resources DIR] [--seed N] [--run-for MS] [--autoplay] [--locale ll_CC]\n"
-         "                     [--debug] [--help]\n"
+         "                     [--gallery] [--back-key] [--debug] [--help]\n"
          "  --headless       run on the virtual clock without a window\n"
          "  --window WxH     the window's size in pixels (default 960x640; also the screen of a headless "
          "run)\n"
@@ -115,6 +119,11 @@ std::string usageText() {
          "  --autoplay       play the built-in story by itself, a line per step, and end at \"The End\"\n"
          "                   (exit status 1 when it gets stuck); --seed picks its words\n"
          "  --locale ll_CC   the device's language and country, such as fr_FR or en_GB\n"
+         "  --gallery        open the gallery of the kit's pieces in place of the story; headless, or with\n"
+         "                   --autoplay, it visits every page by itself (a PNG of each with --screenshots)\n"
+         "                   and ends\n"
+         "  --back-key       Escape (or the mouse's back button) goes back: closes the open overlay, else\n"
+         "                   leaves the scene, and ends the app on a scene without a way back\n"
          "  --debug          print debug lines\n"
          "  --help           print this text\n";
 }

@@ -21,6 +21,8 @@ struct CommandLine {
   bool help = false;
   bool autoplay = false;              // play the built-in story by itself to its end
   std::optional<std::string> locale;  // the device's locale, "ll_CC"
+  bool gallery = false;               // open the gallery in place of the story selector
+  bool backKey = false;               // switch the back-key handling on
 };
 
 // The parsed command line, or the reason it could not be parsed.

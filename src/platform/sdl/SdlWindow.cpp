@@ -99,6 +99,10 @@ void SdlWindow::handle(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
     case SDL_MOUSEMOTION: {
+      if (event.type != SDL_MOUSEMOTION && event.button.button == SDL_BUTTON_X1) {
+        input.key({"back", event.type == SDL_MOUSEBUTTONDOWN ? "down" : "up"});
+        break;
+      }
       if (event.type == SDL_MOUSEMOTION && !mouseDown_) break;
       const int px = event.type == SDL_MOUSEMOTION ? event.motion.x : event.button.x;
       const int py = event.type == SDL_MOUSEMOTION ? event.motion.y : event.button.y;

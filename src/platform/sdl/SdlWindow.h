@@ -22,8 +22,9 @@ struct WindowOptions {
 };
 
 // A resizable window showing the runtime's stage, and the bridge from SDL's events to the
-// runtime: the mouse is touch 0, fingers are touches 1 and up, Escape and the Android back key are
-// "back", minimising and restoring suspend and resume the app, closing the window ends it.
+// runtime: the mouse is touch 0, fingers are touches 1 and up, Escape, the mouse's back button and
+// the Android back key are "back", minimising and restoring suspend and resume the app, closing the
+// window (or SIGTERM, which SDL turns into a close) ends it.
 class SdlWindow {
  public:
   // nullptr, with the reason in `error`, when no display can be opened.
