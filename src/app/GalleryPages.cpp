@@ -1,5 +1,10 @@
 #include "app/GalleryPages.h"
 
+#include "app/GalleryCarouselPage.h"
+#include "app/GalleryMovementPage.h"
+#include "app/GalleryPointerPage.h"
+#include "app/GallerySliderPage.h"
+#include "app/GallerySpritePages.h"
 #include "app/GalleryTransitionPage.h"
 #include "app/GalleryUnzipPage.h"
 
@@ -9,6 +14,12 @@ std::vector<GalleryPage> galleryPages() {
   return {
       {.title = "Scene change", .build = GalleryTransitionPage::build, .settleMs = 1500},
       {.title = "Unzip", .build = GalleryUnzipPage::build, .settleMs = 1500},
+      {.title = "Frame clip", .build = GalleryClipPage::build, .settleMs = 1000},
+      {.title = "Sprite image", .build = GallerySpriteImagePage::build, .settleMs = 500},
+      {.title = "Movement", .build = GalleryMovementPage::build, .settleMs = 1500},
+      {.title = "Pointers", .build = GalleryPointerPage::build, .settleMs = 2000},
+      {.title = "Slider", .build = GallerySliderPage::build, .settleMs = 500},
+      {.title = "Carousel", .build = GalleryCarouselPage::build, .settleMs = 1500},
   };
 }
 
