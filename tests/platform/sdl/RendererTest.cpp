@@ -6,6 +6,7 @@
 #include "platform/display/Group.h"
 #include "platform/display/Image.h"
 #include "platform/display/Mask.h"
+#include "platform/display/Mesh.h"
 #include "platform/display/PaintedObject.h"
 #include "platform/display/Text.h"
 #include "platform/headless/HeadlessRuntime.h"
@@ -163,6 +164,28 @@ TEST(Renderer, ScreenshotIsWrittenAsPng) {
   const auto size = readImageSize(path);
   ASSERT_TRUE(size);
   EXPECT_EQ(size->width, 480);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Renderer, MeshDrawsItsTrianglesWithThePictureMappedByUv) {
+  Scene s;
+  writePixelPng(s.path("halves.png"), 8, 8, [](int x, int) { return x < 4 ? kRed : kBlue; });
+  auto picture = newImageRect("halves.png", Directory::resource, 80, 80);
+  ASSERT_TRUE(picture);
+  // One triangle over the left half of a square at (100..180, 100..180), its u running 0 to 1 so
+  // the whole picture, both colours, is squeezed into it.
+  auto mesh = make<Mesh>(*picture);
+  mesh->vertices = {{100, 100}, {180, 100}, {100, 180}};
+  mesh->uvs = {{0, 0}, {1, 0}, {0, 1}};
+  mesh->triangles = {0, 1, 2};
+  s.rt.stage().insert(mesh);
+  const Pixels p = s.drawOffscreen();
+  EXPECT_EQ(p.at(110, 110), kRed);
+  EXPECT_EQ(p.at(160, 105), kBlue);
+  EXPECT_EQ(p.at(170, 170), kBlack) << "outside the triangle";
 }
 
 }  // namespace
