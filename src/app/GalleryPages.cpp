@@ -3,6 +3,7 @@
 #include "app/GalleryCarouselPage.h"
 #include "app/GalleryMovementPage.h"
 #include "app/GalleryPointerPage.h"
+#include "app/GallerySkeletonPage.h"
 #include "app/GallerySliderPage.h"
 #include "app/GallerySpritePages.h"
 #include "app/GalleryTransitionPage.h"
@@ -16,6 +17,7 @@ std::vector<GalleryPage> galleryPages() {
       {.title = "Unzip", .build = GalleryUnzipPage::build, .settleMs = 1500},
       {.title = "Frame clip", .build = GalleryClipPage::build, .settleMs = 1000},
       {.title = "Sprite image", .build = GallerySpriteImagePage::build, .settleMs = 500},
+      {.title = "Skeleton", .build = GallerySkeletonPage::build, .settleMs = 1500},
       {.title = "Movement", .build = GalleryMovementPage::build, .settleMs = 1500},
       {.title = "Pointers", .build = GalleryPointerPage::build, .settleMs = 2000},
       {.title = "Slider", .build = GallerySliderPage::build, .settleMs = 500},

@@ -45,7 +45,7 @@ TEST(GallerySparePages, EachSpareKitPageShowsItsModuleInTheHeadlessTour) {
   ASSERT_EQ(run.status, 0) << run.output;
   const auto pictures = platform::files::list(shots.path());
   for (const std::string page :
-       {"Frame-clip", "Sprite-image", "Movement", "Pointers", "Slider", "Carousel"}) {
+       {"Frame-clip", "Sprite-image", "Skeleton", "Movement", "Pointers", "Slider", "Carousel"}) {
     const auto shot = std::ranges::find_if(pictures, [&](const std::string& name) {
       return name.size() > page.size() + 4 && name.ends_with("-" + page + ".png");
     });

@@ -144,6 +144,15 @@ add_custom_command(OUTPUT ${clip_files}
   VERBATIM)
 list(APPEND ART_OUTPUTS ${clip_files})
 
+# --- The spare kit gallery's skeletal character: Pip's rig with a mesh, IK, shear and a transform mode
+set(walker_json ${MORGLET_RESOURCES}/spare_walker.json)
+add_custom_command(OUTPUT ${walker_json}
+  COMMAND ${MORGLET_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/clips/make_walker.py ${MORGLET_RESOURCES} ${walker_json}
+  DEPENDS ${clip_generator} ${MORGLET_RESOURCES}/story_howtosleep_frank_sprites.json
+  COMMENT "Writing the gallery's skeletal character"
+  VERBATIM)
+list(APPEND ART_OUTPUTS ${walker_json})
+
 # --- Fonts ---------------------------------------------------------------------------------------
 set(ART_FONTS
   /usr/share/fonts/truetype/andika/Andika-Regular.ttf
