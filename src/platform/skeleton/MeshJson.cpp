@@ -19,8 +19,10 @@ std::vector<std::vector<MeshAttachment::Weight>> readWeights(const std::vector<d
   std::vector<std::vector<MeshAttachment::Weight>> out;
   std::size_t i = 0;
   while (i < v.size() && out.size() < vertexCount) {
-    const auto count = static_cast<std::size_t>(v[i++]);
-    if (count == 0 || i + 4 * count > v.size()) fail(where, "the weighted vertices are cut short");
+    const double n = v[i++];
+    if (!(n >= 1) || n > static_cast<double>(v.size())) fail(where, "a weighted vertex has no bones");
+    const auto count = static_cast<std::size_t>(n);
+    if (i + 4 * count > v.size()) fail(where, "the weighted vertices are cut short");
     auto& bones = out.emplace_back();
     for (std::size_t k = 0; k < count; ++k, i += 4) {
       const int bone = static_cast<int>(v[i]);
