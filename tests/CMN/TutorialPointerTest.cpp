@@ -204,6 +204,27 @@ TEST_F(SpotlightTest, TrackedObjectCarriesTheSpotlight) {
   EXPECT_EQ(spot->localToContent(spot->holeCentre().x, spot->holeCentre().y).x, 220);
 }
 
+TEST_F(SpotlightTest, MoveHighlightCarriesTheHoleToANewPointAndRadius) {
+  int moved = 0;
+  auto spot = makeSpotlight();
+  spot->highlight(100, 100, {.dontAutoRemove = true});
+  rt.advance(1100);
+  spot->moveHighlight(200, 150, {.radius = 32, .onComplete = [&] { ++moved; }});
+  rt.advance(500);
+  EXPECT_NEAR(spot->holeCentre().x, 150, 1);
+  EXPECT_EQ(moved, 0);
+  rt.advance(520);
+  EXPECT_EQ(moved, 1);
+  EXPECT_EQ(spot->holeCentre().x, 200);
+  EXPECT_EQ(spot->holeCentre().y, 150);
+  EXPECT_NEAR(spot->holeRadius(), 32, 1e-9);
+
+  auto idle = makeSpotlight();
+  idle->moveHighlight(10, 10);
+  EXPECT_TRUE(
+      log.contains("DEBUG: CircleHighlighterDecorator - Can't move highlight since there isn't one showing"));
+}
+
 TEST_F(SpotlightTest, CleanDuringTheShrinkCallsNothing) {
   int completed = 0;
   auto spot = makeSpotlight();
