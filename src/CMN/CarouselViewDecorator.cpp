@@ -21,6 +21,10 @@ constexpr double kArrowWidth = 55, kArrowHeight = 64;
 
 void CarouselViewDecorator::decorate(std::vector<CarouselObject> objects, double objectWidth, double height,
                                      double width, CarouselOptions options) {
+  if (objectWidth <= 0) {
+    KPUtil::logError("CarouselViewDecorator.decorate() the objects need a width above 0");
+    objects.clear();
+  }
   objects_ = std::move(objects);
   w_ = objectWidth;
   width_ = width;

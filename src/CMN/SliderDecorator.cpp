@@ -28,7 +28,8 @@ bool SliderDecorator::decorate(std::optional<double> x, std::optional<double> y,
   const bool onAndroid = globals().kIsOnAndroid.value_or(false);
   width_ = onAndroid ? kAndroidWidth : width;
   const double knobLength = options_.sliderBtnLength;
-  if (width_ - 2 * options_.sliderMargin <= knobLength) {
+  // A knob of no length could never leave its start.
+  if (width_ - 2 * options_.sliderMargin <= knobLength || knobLength <= 0) {
     KPUtil::logError(
         "SliderDecorator.decorate: sliderWidth-2*sliderMargin must be bigger than sliderBtnLength of " +
         KPUtil::numberText(knobLength));

@@ -180,6 +180,19 @@ TEST_F(CarouselTest, JumpToPanelNumSnapsTheObjectToTheLeftEdge) {
   EXPECT_TRUE(log.contains("ERROR: CarouselViewDecorator.jumpToPanelNum() no panel 13"));
 }
 
+TEST_F(CarouselTest, ObjectsWithoutAWidthAreRefusedAndNothingScrolls) {
+  auto panel = platform::make<platform::Rect>(10, 10);
+  auto carousel = platform::make<CMN::CarouselViewDecorator>();
+  carousel->decorate({{panel, nullptr}}, 0, 100, 480);
+  rt.stage().insert(carousel);
+  EXPECT_TRUE(log.contains("ERROR: CarouselViewDecorator.decorate() the objects need a width above 0"));
+  carousel->moveObjs(300, -5);
+  rt.drag({{100, 160}, {50, 160}});
+  rt.advance(400);
+  EXPECT_EQ(panel->parent(), nullptr);
+  carousel->clean();
+}
+
 TEST_F(CarouselTest, CleanStopsScrollingAndTakesNoMoreTouches) {
   auto carousel = makeCarousel({.showArrows = true});
   carousel->moveObjs(1000, -6);
