@@ -10,6 +10,12 @@
 
 #include "AppRun.h"
 #include "CMN/KitTest.h"
+#include "CMN/SpineCharacterDecorator.h"
+#include "QuietServices.h"
+#include "app/GalleryScene.h"
+#include "app/Startup.h"
+#include "platform/headless/HeadlessRuntime.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/system/FileSystem.h"
 
 namespace {
@@ -54,6 +60,29 @@ TEST(GallerySparePages, EachSpareKitPageShowsItsModuleInTheHeadlessTour) {
     // A caption alone covers about one per cent.
     EXPECT_GT(share, 0.02) << page << " looks blank";
   }
+}
+
+TEST(GallerySparePages, ATapOnTheSkeletalCharacterMakesHimHop) {
+  platform::HeadlessRuntime rt;
+  rt.files().setRoot(platform::Directory::resource, MORGLET_RESOURCES_DIR);
+  app::Startup::launch(rt, app::Startup::thisBuild(), app::testing::quietServices(), {.gallery = true});
+  rt.advance(100);
+  auto& gallery = *dynamic_cast<app::GalleryScene*>(rt.scenes().scene(app::GalleryScene::kName));
+  int page = 0;
+  while (gallery.page(page).title != "Skeleton") ++page;
+  const platform::Point button = gallery.pageButtons()[static_cast<std::size_t>(page)]->localToContent(0, 0);
+  rt.tap(button.x, button.y);
+  rt.advance(500);
+  const auto characters = rt.findByType<CMN::SpineCharacterDecorator>();
+  ASSERT_EQ(characters.size(), 1u);
+  EXPECT_EQ(characters[0]->getCurrentAnimation(), "walk");
+  rt.tap(characters[0]->x, characters[0]->y - 40);
+  EXPECT_EQ(characters[0]->getCurrentAnimation(), "hop");
+  rt.tap(characters[0]->x + 150, characters[0]->y - 40);
+  rt.advance(1200);
+  EXPECT_EQ(characters[0]->getCurrentAnimation(), "wave")
+      << "a tap beside him does nothing; after the hop the round goes on";
+  CMN::globals() = {};
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the skeletal character of the spare kit's gallery: Pip's rig from the story, with the
 features animators' exports use most on top: a weighted mesh tail that bends between two bones,
-a head that an IK constraint turns towards a target bone, a body that leans by shear, and feet
-that keep level whatever the legs do (transform mode "noRotationOrReflection").
+a head that an IK constraint turns towards a target bone, a body that leans by shear, feet that
+keep level whatever the legs do (transform mode "noRotationOrReflection"), and a bounding box
+round him for hit tests.
 
     make_walker.py RESOURCES OUT_JSON
 
@@ -68,6 +69,10 @@ def add_features(skeleton_json, frames):
         if slot["name"] == "pip_tail_tip":
             slot["bone"] = "pip_tail_tip"
     skin["pip_tail_tip"]["pip tail tip"]["x"] = 3 * UNIT
+    # A box round all of him, for taps.
+    skeleton_json["slots"].append({"name": "pip_hit", "bone": "pip", "attachment": "hit"})
+    box = [-40, -HIP_HEIGHT, 40, -HIP_HEIGHT, 40, 110, -40, 110]
+    skin["pip_hit"] = {"hit": {"type": "boundingbox", "vertexCount": 4, "vertices": [v * UNIT for v in box]}}
     skeleton_json["ik"] = [{"name": "gaze", "order": 0, "bones": ["pip_head"], "target": "look", "mix": 0.35}]
 
 
