@@ -1,11 +1,12 @@
 #include "app/GalleryPages.h"
 
 #include "app/GalleryCarouselPage.h"
+#include "app/GalleryClipPage.h"
 #include "app/GalleryMovementPage.h"
 #include "app/GalleryPointerPage.h"
 #include "app/GallerySkeletonPage.h"
 #include "app/GallerySliderPage.h"
-#include "app/GallerySpritePages.h"
+#include "app/GallerySpriteImagePage.h"
 #include "app/GalleryTransitionPage.h"
 #include "app/GalleryUnzipPage.h"
 
