@@ -1,7 +1,9 @@
 // One frame of the story's heaviest clip in the skeletal runtime — advance the animation state,
 // apply it, pose the bones and place the pictures — against posing the setup pose alone, on the
 // same clip, in the same run. The heaviest clip is the one with the largest skeleton file: the
-// most bones, slots, attachments and keys.
+// most bones, slots, attachments and keys. The same two figures for the gallery's walking rig,
+// the heaviest skeleton of ours that uses a weighted mesh, an IK constraint, shear and transform
+// modes on every frame.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -54,6 +56,16 @@ struct HeaviestClip {
   std::shared_ptr<skeleton::Skeleton> skeleton;
   std::shared_ptr<skeleton::AnimationState> state;
 
+  // A clip chosen by the caller.
+  explicit HeaviestClip(WordClip chosen) : clip(std::move(chosen)) {
+    rt.files().setRoot(Directory::resource, MORGLET_RESOURCES_DIR);
+    if (!rt.files().pathForFile(clip.file)) {
+      error = clip.file + " is not under " MORGLET_RESOURCES_DIR;
+      return;
+    }
+    build();
+  }
+
   HeaviestClip() {
     rt.files().setRoot(Directory::resource, MORGLET_RESOURCES_DIR);
     std::vector<WordClip> clips;
@@ -85,8 +97,9 @@ struct HeaviestClip {
     }
     skeleton = std::make_shared<skeleton::Skeleton>(
         data.data, group, [this](const std::string&, const skeleton::RegionAttachment& region) {
-          const auto* sheet = CMN::findFrameSheet(sheets, region.name);
-          return sheet ? std::shared_ptr<DisplayObject>(sheet->newFrameImage(region.name)) : nullptr;
+          const std::string key = CMN::attachmentPictureKey(region.name);
+          const auto* sheet = CMN::findFrameSheet(sheets, key);
+          return sheet ? std::shared_ptr<DisplayObject>(sheet->newFrameImage(key)) : nullptr;
         });
     state = skeleton::AnimationState::create(std::make_shared<skeleton::AnimationStateData>(data.data));
     // Looping, so that every frame measured is a frame of the animation.
@@ -117,8 +130,35 @@ void BM_HeaviestClipFrame(benchmark::State& state) {
   });
 }
 
+WordClip featureRig() {
+  return {"spare_walker.json", "walk", {"story_howtosleep_frank_sprites"}};
+}
+
+void BM_FeatureRigSetupPose(benchmark::State& state) {
+  HeaviestClip c(featureRig());
+  if (!c.error.empty()) return state.SkipWithError(c.error.c_str());
+  state.SetLabel(c.clip.file);
+  timeFrames(state, [&] {
+    c.skeleton->setToSetupPose();
+    c.skeleton->updateWorldTransform();
+  });
+}
+
+void BM_FeatureRigFrame(benchmark::State& state) {
+  HeaviestClip c(featureRig());
+  if (!c.error.empty()) return state.SkipWithError(c.error.c_str());
+  state.SetLabel(c.clip.file);
+  timeFrames(state, [&] {
+    c.state->update(kFrameSeconds);
+    c.state->apply(*c.skeleton);
+    c.skeleton->updateWorldTransform();
+  });
+}
+
 BENCHMARK(BM_HeaviestClipSetupPose)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_HeaviestClipFrame)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_FeatureRigSetupPose)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_FeatureRigFrame)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 }  // namespace
 

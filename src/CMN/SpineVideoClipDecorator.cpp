@@ -36,12 +36,6 @@ std::string cachesPath(const std::string& name) {
   return *runtime().files().pathForFile(name, Directory::caches);
 }
 
-// The last "/"-separated part of an attachment's name.
-std::string pictureKey(const std::string& attachmentName) {
-  const auto slash = attachmentName.rfind('/');
-  return slash == std::string::npos ? attachmentName : attachmentName.substr(slash + 1);
-}
-
 std::string backgroundFile(const std::string& key) {
   return "bg_" + key.substr(kBackgroundPrefix.size()) + ".jpg";
 }
@@ -177,7 +171,7 @@ std::optional<std::string> SpineVideoClipDecorator::missingAnimation(
 
 std::shared_ptr<platform::DisplayObject> SpineVideoClipDecorator::pictureFor(
     const std::string& attachmentName) {
-  const std::string key = pictureKey(attachmentName);
+  const std::string key = attachmentPictureKey(attachmentName);
   if (!options_.spriteSheets) return filePicture(key);
   if (const auto it = options_.subList.find(key); it != options_.subList.end() && it->second)
     return it->second;

@@ -65,6 +65,11 @@ std::optional<SpriteSheet> loadSpriteSheet(const std::string& moduleName, const 
   return SpriteSheet{moduleName, std::move(*module), std::move(imageSheet)};
 }
 
+std::string attachmentPictureKey(const std::string& attachmentName) {
+  const auto slash = attachmentName.rfind('/');
+  return slash == std::string::npos ? attachmentName : attachmentName.substr(slash + 1);
+}
+
 const SpriteSheet* findFrameSheet(const std::vector<SpriteSheet>& sheets, const std::string& frameName) {
   for (const SpriteSheet& sheet : sheets) {
     if (sheet.module.getFrameIndex(frameName)) return &sheet;

@@ -34,6 +34,9 @@ std::optional<SpriteSheet> loadSpriteSheet(const std::string& moduleName,
 std::optional<SpriteSheet> loadSpriteSheet(const std::string& moduleName, const std::string& imageFile,
                                            platform::Directory imageDir = platform::Directory::resource);
 
+// The frame name an attachment's picture has: the last "/"-separated part of its name.
+std::string attachmentPictureKey(const std::string& attachmentName);
+
 // The first sheet, in list order, whose module lists the frame name; null when none does.
 const SpriteSheet* findFrameSheet(const std::vector<SpriteSheet>& sheets, const std::string& frameName);
 

@@ -1,7 +1,14 @@
 #include "app/GalleryPages.h"
 
+#include "app/GalleryCarouselPage.h"
+#include "app/GalleryClipPage.h"
 #include "app/GalleryGatePage.h"
 #include "app/GalleryMenuPage.h"
+#include "app/GalleryMovementPage.h"
+#include "app/GalleryPointerPage.h"
+#include "app/GallerySkeletonPage.h"
+#include "app/GallerySliderPage.h"
+#include "app/GallerySpriteImagePage.h"
 #include "app/GalleryStarPage.h"
 #include "app/GalleryTransitionPage.h"
 #include "app/GalleryUnzipPage.h"
@@ -17,6 +24,13 @@ std::vector<GalleryPage> galleryPages() {
       {.title = "Menu frame", .build = GalleryMenuPage::build, .settleMs = 1500},
       {.title = "Web view", .build = GalleryWebViewPage::build, .settleMs = 1500},
       {.title = "Twinkling star", .build = GalleryStarPage::build, .settleMs = 1500},
+      {.title = "Frame clip", .build = GalleryClipPage::build, .settleMs = 1000},
+      {.title = "Sprite image", .build = GallerySpriteImagePage::build, .settleMs = 500},
+      {.title = "Skeleton", .build = GallerySkeletonPage::build, .settleMs = 1500},
+      {.title = "Movement", .build = GalleryMovementPage::build, .settleMs = 1500},
+      {.title = "Pointers", .build = GalleryPointerPage::build, .settleMs = 2000},
+      {.title = "Slider", .build = GallerySliderPage::build, .settleMs = 500},
+      {.title = "Carousel", .build = GalleryCarouselPage::build, .settleMs = 1500},
   };
 }
 

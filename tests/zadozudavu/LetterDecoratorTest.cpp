@@ -133,7 +133,9 @@ TEST_F(LetterDecoratorTest, MissingPicturesAreReportedAndStoodInForSoTheCreature
   platform::files::remove(platform::files::join(resources, "zadozudavu/morglet_letter_eye.json"));
   platform::files::remove(platform::files::join(resources, "zadozudavu/images/mask_eye.png"));
   const auto b = creature("b");
-  const auto more = {creature("a"), creature("c")};
+  // More letters look for the same sheet; only the first may report it.
+  creature("a");
+  creature("c");
   EXPECT_TRUE(log.contains("ERROR: LetterDecorator can't load image zadozudavu/images/letter_low_b.png"));
   EXPECT_EQ(log.count("ERROR: loadSpriteSheet() no usable sprite-sheet module zadozudavu.morglet_letter_eye"),
             1)

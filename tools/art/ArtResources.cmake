@@ -68,9 +68,16 @@ foreach(description IN LISTS ART_SHEETS)
   string(JSON module GET "${sheet_json}" module)
   string(JSON image GET "${sheet_json}" image)
   art_json_list("${sheet_json}" scales scales)
+  string(JSON format ERROR_VARIABLE no_format GET "${sheet_json}" format)
   string(REPLACE "." "/" module_path ${module})
   set(outputs)
   foreach(scale IN LISTS scales)
+    if(format STREQUAL "packer" AND scale EQUAL 2)
+      # The old packer's double-size variant: "name-hd.json" and "name-hd.png".
+      string(REGEX REPLACE "(\\.[A-Za-z]+)$" "-hd\\1" picture "${MORGLET_RESOURCES}/${image}")
+      list(APPEND outputs ${MORGLET_RESOURCES}/${module_path}-hd.json ${picture})
+      continue()
+    endif()
     art_variant_path(${MORGLET_RESOURCES}/${module_path}.json ${scale} data)
     art_variant_path(${MORGLET_RESOURCES}/${image} ${scale} picture)
     list(APPEND outputs ${data} ${picture})
@@ -136,6 +143,15 @@ add_custom_command(OUTPUT ${clip_files}
   COMMENT "Writing the skeleton clips of How to Sleep"
   VERBATIM)
 list(APPEND ART_OUTPUTS ${clip_files})
+
+# --- The spare kit gallery's skeletal character: Pip's rig with a mesh, IK, shear and a transform mode
+set(walker_json ${MORGLET_RESOURCES}/spare_walker.json)
+add_custom_command(OUTPUT ${walker_json}
+  COMMAND ${MORGLET_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/clips/make_walker.py ${MORGLET_RESOURCES} ${walker_json}
+  DEPENDS ${clip_generator} ${MORGLET_RESOURCES}/story_howtosleep_frank_sprites.json
+  COMMENT "Writing the gallery's skeletal character"
+  VERBATIM)
+list(APPEND ART_OUTPUTS ${walker_json})
 
 # --- Fonts ---------------------------------------------------------------------------------------
 set(ART_FONTS

@@ -10,6 +10,7 @@
 #include "platform/display/DisplayMetrics.h"
 #include "platform/display/Group.h"
 #include "platform/display/Image.h"
+#include "platform/display/Mesh.h"
 #include "platform/display/PaintedObject.h"
 #include "platform/display/Text.h"
 
@@ -178,6 +179,8 @@ void SdlRenderer::drawNode(const DisplayObject& obj, const Affine& parentToPixel
     }
   } else if (const auto* image = dynamic_cast<const Image*>(&obj)) {
     drawImage(*image, toPixels, alpha);
+  } else if (const auto* mesh = dynamic_cast<const Mesh*>(&obj)) {
+    drawMesh(*mesh, toPixels, alpha);
   } else if (const auto* text = dynamic_cast<const Text*>(&obj)) {
     drawText(*text, toPixels, alpha);
   } else if (const auto* rect = dynamic_cast<const Rect*>(&obj)) {
@@ -305,6 +308,27 @@ void SdlRenderer::drawImage(const Image& image, const Affine& toPixels, double a
   if (const auto& effect = image.fillEffect(); effect && effect->name == "filter.wobble")
     q.wobble = effect->amplitude;
   drawQuad(q, toPixels);
+}
+
+void SdlRenderer::drawMesh(const Mesh& mesh, const Affine& toPixels, double alpha) {
+  SDL_Texture* tex = textures_.picture(mesh.file().path);
+  if (!tex || mesh.vertices.size() != mesh.uvs.size()) return;
+  int tw = 0, th = 0;
+  SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+  const SDL_Color color{channel(mesh.fill.r), channel(mesh.fill.g), channel(mesh.fill.b),
+                        channel(mesh.fill.a * alpha)};
+  std::vector<SDL_Vertex> vertices;
+  vertices.reserve(mesh.vertices.size());
+  for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+    const Point p = toPixels.apply(mesh.vertices[i]);
+    const Point t = mesh.pixelAt(mesh.uvs[i]);
+    vertices.push_back({{static_cast<float>(p.x), static_cast<float>(p.y)},
+                        color,
+                        {static_cast<float>(t.x / tw), static_cast<float>(t.y / th)}});
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(mesh.blendMode));
+  SDL_RenderGeometry(renderer_, tex, vertices.data(), static_cast<int>(vertices.size()),
+                     mesh.triangles.data(), static_cast<int>(mesh.triangles.size()));
 }
 
 // Each row at its laid-out place; embossed texts first get their relief copies.

@@ -19,6 +19,7 @@ class DisplayObject;
 class DisplayMetrics;
 class Group;
 class Image;
+class Mesh;
 class Rect;
 class Circle;
 class Filter;
@@ -70,6 +71,7 @@ class SdlRenderer : public Renderer {
   void drawRect(const Rect& rect, const Affine& toPixels, double alpha);
   void drawCircle(const Circle& circle, const Affine& toPixels, double alpha);
   void drawImage(const Image& image, const Affine& toPixels, double alpha);
+  void drawMesh(const Mesh& mesh, const Affine& toPixels, double alpha);
   void drawText(const Text& text, const Affine& toPixels, double alpha);
   void drawQuad(const Quad& quad, const Affine& toPixels);
   bool drawAsCopy(const Quad& quad, const Affine& toPixels);

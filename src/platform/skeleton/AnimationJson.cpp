@@ -74,10 +74,15 @@ std::unique_ptr<Timeline> readBoneTimeline(const std::string& type, const Value&
     readPairs(keys, *t, 1, 1, where);
     return t;
   }
+  if (type == "shear") {
+    auto t = std::make_unique<ShearTimeline>(bone);
+    readPairs(keys, *t, 0, 1, where);
+    return t;
+  }
   return nullptr;
 }
 
-void readBoneTimelines(const Value& bones, const SkeletonData& data, double scale, Animation& animation) {
+void readBoneTimelines(const Value& bones, SkeletonData& data, double scale, Animation& animation) {
   for (const auto& [boneName, timelines] : json::asObject(bones, "bones").items()) {
     const std::string where =
         "animation " + json::inQuotes(animation.name) + " bone " + json::inQuotes(boneName);
@@ -85,8 +90,11 @@ void readBoneTimelines(const Value& bones, const SkeletonData& data, double scal
     if (bone < 0) json::fail(where, "the bone is unknown");
     for (const auto& [type, keys] : json::asObject(timelines, where).items()) {
       if (!hasKeys(keys)) continue;
-      if (auto t = readBoneTimeline(type, keys, bone, scale, where + " " + type))
+      if (auto t = readBoneTimeline(type, keys, bone, scale, where + " " + type)) {
         animation.addTimeline(std::move(t));
+      } else {
+        data.noteUnsupported(type + " bone timelines");
+      }
     }
   }
 }
@@ -114,7 +122,7 @@ std::unique_ptr<Timeline> readSlotTimeline(const std::string& type, const Value&
   return nullptr;
 }
 
-void readSlotTimelines(const Value& slots, const SkeletonData& data, Animation& animation) {
+void readSlotTimelines(const Value& slots, SkeletonData& data, Animation& animation) {
   for (const auto& [slotName, timelines] : json::asObject(slots, "slots").items()) {
     const std::string where =
         "animation " + json::inQuotes(animation.name) + " slot " + json::inQuotes(slotName);
@@ -122,8 +130,11 @@ void readSlotTimelines(const Value& slots, const SkeletonData& data, Animation& 
     if (slot < 0) json::fail(where, "the slot is unknown");
     for (const auto& [type, keys] : json::asObject(timelines, where).items()) {
       if (!hasKeys(keys)) continue;
-      if (auto t = readSlotTimeline(type, keys, slot, where + " " + type))
+      if (auto t = readSlotTimeline(type, keys, slot, where + " " + type)) {
         animation.addTimeline(std::move(t));
+      } else {
+        data.noteUnsupported(type + " slot timelines");
+      }
     }
   }
 }
@@ -189,6 +200,10 @@ void readAnimations(const Value& animations, SkeletonData& data, double scale) {
     if (!drawOrder) drawOrder = json::find(a, "draworder");
     if (drawOrder && hasKeys(*drawOrder)) readDrawOrderTimeline(*drawOrder, data, animation);
     if (const Value* v = json::find(a, "events")) readEventKeys(*v, data, animation);
+    for (const char* kind : {"ik", "transform", "paths", "path", "deform", "ffd"}) {
+      if (const Value* v = json::find(a, kind); v && hasKeys(*v))
+        data.noteUnsupported(std::string(kind) + " timelines");
+    }
     data.animations.push_back(std::move(animation));
   }
 }

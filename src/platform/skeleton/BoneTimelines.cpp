@@ -63,4 +63,18 @@ void ScaleTimeline::setToSetupPose(Skeleton& skeleton) const {
   bone.scaleY = bone.data->scaleY;
 }
 
+void ShearTimeline::apply(Skeleton& skeleton, double time, double alpha, bool base) const {
+  Bone& bone = skeleton.bones()[bone_];
+  Values v{0, 0};
+  if (!sample(time, v) && !base) return;
+  bone.shearX = mix(bone.shearX, bone.data->shearX + v[0], alpha);
+  bone.shearY = mix(bone.shearY, bone.data->shearY + v[1], alpha);
+}
+
+void ShearTimeline::setToSetupPose(Skeleton& skeleton) const {
+  Bone& bone = skeleton.bones()[bone_];
+  bone.shearX = bone.data->shearX;
+  bone.shearY = bone.data->shearY;
+}
+
 }  // namespace platform::skeleton

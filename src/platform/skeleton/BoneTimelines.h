@@ -38,4 +38,15 @@ class ScaleTimeline : public KeyedTimeline<2> {
   int bone_;
 };
 
+// Degrees added to the bone's setup shear of its x and y axes.
+class ShearTimeline : public KeyedTimeline<2> {
+ public:
+  explicit ShearTimeline(int bone) : bone_(bone) {}
+  void apply(Skeleton& skeleton, double time, double alpha, bool base) const override;
+  void setToSetupPose(Skeleton& skeleton) const override;
+
+ private:
+  int bone_;
+};
+
 }  // namespace platform::skeleton

@@ -1,9 +1,12 @@
 #include "platform/skeleton/Skeleton.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 
 #include "platform/display/Group.h"
+#include "platform/skeleton/BoneWorld.h"
+#include "platform/skeleton/IkSolver.h"
 
 namespace platform::skeleton {
 
@@ -13,6 +16,8 @@ void Bone::setToSetupPose() {
   rotation = data->rotation;
   scaleX = data->scaleX;
   scaleY = data->scaleY;
+  shearX = data->shearX;
+  shearY = data->shearY;
 }
 
 double Bone::worldRotation() const {
@@ -62,13 +67,43 @@ void Skeleton::setDrawOrderToSetupPose() {
 }
 
 void Skeleton::updateWorldTransform() {
-  const Affine root{flipX ? -1.0 : 1.0, 0, 0, flipY ? -1.0 : 1.0, x, y};
-  for (auto& b : bones_) {
-    const Affine local = Affine::place(b.x, b.y, b.rotation, b.scaleX, b.scaleY);
-    const int parent = b.data->parent;
-    b.world = (parent < 0 ? root : bones_[parent].world) * local;
+  ikRotations_.assign(bones_.size(), std::nullopt);
+  poseBones(0);
+  for (const auto& constraint : data_->ikConstraints) {
+    solveIk(constraint, *this, ikRotations_);
+    // Bones come after their parents, so everything from the first turned bone on is posed again.
+    poseBones(static_cast<std::size_t>(*std::min_element(constraint.bones.begin(), constraint.bones.end())));
   }
   pictures_.place(*this);
+}
+
+void Skeleton::poseBones(std::size_t from) {
+  const Affine root = rootTransform();
+  const double sx = flipX ? -1 : 1, sy = flipY ? -1 : 1;
+  for (std::size_t i = from; i < bones_.size(); ++i) {
+    Bone& b = bones_[i];
+    const int parent = b.data->parent;
+    b.world = boneWorldTransform(b, ikRotations_[i].value_or(b.rotation),
+                                 parent < 0 ? root : bones_[parent].world, sx, sy);
+  }
+}
+
+void Skeleton::meshWorldVertices(const MeshAttachment& mesh, const Slot& slot,
+                                 std::vector<Point>& out) const {
+  out.resize(static_cast<std::size_t>(mesh.vertexCount()));
+  for (int i = 0; i < mesh.vertexCount(); ++i) {
+    if (!mesh.isWeighted()) {
+      out[i] = bones_[slot.data->bone].world.apply(mesh.vertices[i]);
+      continue;
+    }
+    Point p{0, 0};
+    for (const auto& w : mesh.weighted[i]) {
+      const Point q = bones_[w.bone].world.apply({w.x, w.y});
+      p.x += q.x * w.weight;
+      p.y += q.y * w.weight;
+    }
+    out[i] = p;
+  }
 }
 
 Bone* Skeleton::findBone(std::string_view name) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +20,7 @@ namespace platform::skeleton {
 struct Bone {
   explicit Bone(const BoneData& boneData) : data(&boneData) { setToSetupPose(); }
   const BoneData* data;
-  double x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1;
+  double x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1, shearX = 0, shearY = 0;
   Affine world;  // bone space to skeleton space (y up)
 
   void setToSetupPose();
@@ -66,8 +67,11 @@ class Skeleton {
   void setSlotToSetupAttachment(int slot);
   void setDrawOrderToSetupPose();
 
-  // Poses every bone in skeleton space from its local values, then places the pictures.
+  // Poses every bone in skeleton space from its local values, turns the bones of the IK constraints
+  // towards their targets, then places the pictures.
   void updateWorldTransform();
+  // Where root bones are placed: the skeleton's position and flips.
+  Affine rootTransform() const { return {flipX ? -1.0 : 1.0, 0, 0, flipY ? -1.0 : 1.0, x, y}; }
 
   Bone* findBone(std::string_view name);
   Slot* findSlot(std::string_view name);
@@ -87,6 +91,9 @@ class Skeleton {
   std::vector<int>& drawOrder() { return drawOrder_; }
   const std::vector<int>& drawOrder() const { return drawOrder_; }
 
+  // The mesh's vertices in skeleton space as the slot shows it now.
+  void meshWorldVertices(const MeshAttachment& mesh, const Slot& slot, std::vector<Point>& out) const;
+
   // The picture a slot shows at the moment, or none.
   const std::shared_ptr<DisplayObject>& picture(int slot) const { return pictures_.picture(slot); }
 
@@ -95,7 +102,11 @@ class Skeleton {
   std::vector<Bone> bones_;
   std::vector<Slot> slots_;
   std::vector<int> drawOrder_;
+  void poseBones(std::size_t from);
+
   const Skin* skin_ = nullptr;
+  // Rotations set by the IK constraints for this pose only; the bones keep their own.
+  std::vector<std::optional<double>> ikRotations_;
   SkeletonPictures pictures_;
 };
 

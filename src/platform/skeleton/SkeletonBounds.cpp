@@ -37,6 +37,11 @@ void SkeletonBounds::update(const Skeleton& skeleton) {
       addRegionCorners(box_, bone, static_cast<const RegionAttachment&>(*slot.attachment));
       continue;
     }
+    if (slot.attachment->type == AttachmentType::mesh) {
+      skeleton.meshWorldVertices(static_cast<const MeshAttachment&>(*slot.attachment), slot, meshVertices_);
+      for (Point v : meshVertices_) box_.add(v);
+      continue;
+    }
     const auto& bbox = static_cast<const BoundingBoxAttachment&>(*slot.attachment);
     if (count == polygons_.size()) polygons_.emplace_back();
     Polygon& polygon = polygons_[count++];

@@ -9,7 +9,7 @@ class Skeleton;
 struct BoundingBoxAttachment;
 
 // Where a posed skeleton is, in skeleton space (y up): the polygons of the bounding boxes its slots
-// show, and the axis-aligned box around those and every region's corners. Update after
+// show, and the axis-aligned box around those, every region's corners and every mesh's vertices. Update after
 // updateWorldTransform.
 class SkeletonBounds {
  public:
@@ -28,6 +28,7 @@ class SkeletonBounds {
 
  private:
   std::vector<Polygon> polygons_;
+  std::vector<Point> meshVertices_;
   Bounds box_;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/skeleton/SkeletonData.h"
 
+#include <algorithm>
+
 namespace platform::skeleton {
 namespace {
 
@@ -16,6 +18,11 @@ int indexOf(const std::map<std::string, int, std::less<>>& index, std::string_vi
 }
 
 }  // namespace
+
+void SkeletonData::noteUnsupported(const std::string& feature) {
+  if (std::find(unsupported.begin(), unsupported.end(), feature) == unsupported.end())
+    unsupported.push_back(feature);
+}
 
 void Skin::add(int slot, std::unique_ptr<Attachment> attachment) {
   if (static_cast<size_t>(slot) >= bySlot_.size()) bySlot_.resize(static_cast<size_t>(slot) + 1);

@@ -11,6 +11,9 @@
 
 namespace platform::skeleton {
 
+// What a bone takes over from its parent besides the position, which it always takes.
+enum class TransformMode { normal, onlyTranslation, noRotationOrReflection, noScale, noScaleOrReflection };
+
 // Setup values of a bone, lengths and positions already multiplied by the reader's scale.
 struct BoneData {
   std::string name;
@@ -19,6 +22,18 @@ struct BoneData {
   double x = 0, y = 0;
   double rotation = 0;  // degrees, counter-clockwise (y points up)
   double scaleX = 1, scaleY = 1;
+  double shearX = 0, shearY = 0;  // degrees added to the directions of the bone's x and y axes
+  TransformMode transformMode = TransformMode::normal;
+};
+
+// Turns one bone, or a parent and its child, so that the tip of the last reaches the target bone.
+struct IkConstraintData {
+  std::string name;
+  int order = 0;
+  std::vector<int> bones;  // one bone, or a parent and its child
+  int target = 0;
+  double mix = 1;
+  int bendDirection = 1;  // 1 bends counter-clockwise (y up), -1 clockwise
 };
 
 struct SlotData {
@@ -28,7 +43,7 @@ struct SlotData {
   std::string attachmentName;  // the skin key shown in the setup pose; empty for none
 };
 
-enum class AttachmentType { region, boundingBox };
+enum class AttachmentType { region, boundingBox, mesh };
 
 struct Attachment {
   virtual ~Attachment() = default;
@@ -54,6 +69,27 @@ struct RegionAttachment : Attachment {
 struct BoundingBoxAttachment : Attachment {
   BoundingBoxAttachment() : Attachment(AttachmentType::boundingBox) {}
   std::vector<Point> vertices;
+};
+
+// A picture drawn as textured triangles whose corners follow the bones. Unweighted, each vertex is
+// a point in the slot's bone space; weighted, it is the weighted sum of points in several bones'
+// spaces.
+struct MeshAttachment : Attachment {
+  MeshAttachment() : Attachment(AttachmentType::mesh) {}
+  struct Weight {
+    int bone;
+    double x, y;  // in that bone's space
+    double weight;
+  };
+  std::string path;
+  double width = 0, height = 0;
+  Color color;
+  std::vector<Point> uvs;  // per vertex, 0 to 1 across the picture, v growing downwards
+  std::vector<int> triangles;
+  std::vector<Point> vertices;                // unweighted
+  std::vector<std::vector<Weight>> weighted;  // weighted: per vertex, its bones
+  bool isWeighted() const { return !weighted.empty(); }
+  int vertexCount() const { return static_cast<int>(uvs.size()); }
 };
 
 // Attachments by slot and key.
@@ -83,7 +119,11 @@ class SkeletonData {
   const std::vector<BoneData>& bones() const { return bones_; }
   const std::vector<SlotData>& slots() const { return slots_; }
 
-  std::vector<Skin> skins;  // "default" first, always there
+  std::vector<Skin> skins;                      // "default" first, always there
+  std::vector<IkConstraintData> ikConstraints;  // in the order they are solved
+  // The features of the file this runtime leaves out, each named once.
+  std::vector<std::string> unsupported;
+  void noteUnsupported(const std::string& feature);
   std::map<std::string, EventData, std::less<>> events;
   std::vector<Animation> animations;
 

@@ -3,8 +3,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/core/Log.h"
 #include "platform/skeleton/AnimationJson.h"
 #include "platform/skeleton/JsonFields.h"
+#include "platform/skeleton/SkeletonJsonParts.h"
 
 namespace platform::skeleton {
 namespace {
@@ -43,6 +45,9 @@ void readBones(const Value& bones, SkeletonData& data, double scale) {
     bone.rotation = json::number(b, "rotation", 0, where);
     bone.scaleX = json::number(b, "scaleX", 1, where);
     bone.scaleY = json::number(b, "scaleY", 1, where);
+    bone.shearX = json::number(b, "shearX", 0, where);
+    bone.shearY = json::number(b, "shearY", 0, where);
+    bone.transformMode = json::readTransformMode(b, where);
     if (!data.addBone(std::move(bone))) json::fail(where, "is listed twice");
   }
 }
@@ -92,8 +97,8 @@ std::unique_ptr<Attachment> readBoundingBox(const Value& a, double scale, std::s
 }
 
 // Attachment kinds this runtime does not draw are left out.
-std::unique_ptr<Attachment> readAttachment(const std::string& key, const Value& a, double scale,
-                                           const std::string& where) {
+std::unique_ptr<Attachment> readAttachment(const std::string& key, const Value& a, SkeletonData& data,
+                                           double scale, const std::string& where) {
   json::asObject(a, where);
   const std::string type = json::text(a, "type", "region", where);
   const std::string name = json::text(a, "name", key, where);
@@ -102,7 +107,10 @@ std::unique_ptr<Attachment> readAttachment(const std::string& key, const Value& 
     attachment = readRegion(a, name, scale, where);
   } else if (type == "boundingbox") {
     attachment = readBoundingBox(a, scale, where);
+  } else if (type == "mesh" || type == "skinnedmesh" || type == "weightedmesh") {
+    attachment = json::readMesh(a, name, data, scale, where);
   } else {
+    data.noteUnsupported(type + " attachments");
     return nullptr;
   }
   attachment->key = key;
@@ -124,7 +132,7 @@ void readSkin(const std::string& name, const Value& slots, SkeletonData& data, d
     const int slot = data.findSlot(slotName);
     if (slot < 0) json::fail(where, "slot " + json::inQuotes(slotName) + " is unknown");
     for (const auto& [key, value] : json::asObject(attachments, where).items()) {
-      auto attachment = readAttachment(key, value, scale, where + " attachment " + json::inQuotes(key));
+      auto attachment = readAttachment(key, value, data, scale, where + " attachment " + json::inQuotes(key));
       if (attachment) skin.add(slot, std::move(attachment));
     }
   }
@@ -157,6 +165,7 @@ std::shared_ptr<SkeletonData> readRoot(const Value& root, double scale) {
   auto data = std::make_shared<SkeletonData>();
   readVersion(root, *data);
   if (const Value* v = json::find(root, "bones")) readBones(*v, *data, scale);
+  json::readConstraints(root, *data);
   if (const Value* v = json::find(root, "slots")) readSlots(*v, *data);
   if (const Value* v = json::find(root, "skins")) readSkins(*v, *data, scale);
   if (const Value* v = json::find(root, "events")) readEvents(*v, *data);
@@ -166,9 +175,14 @@ std::shared_ptr<SkeletonData> readRoot(const Value& root, double scale) {
 
 }  // namespace
 
-SkeletonDataResult SkeletonJson::readSkeletonData(std::string_view jsonText) const {
+SkeletonDataResult SkeletonJson::readSkeletonData(std::string_view jsonText, std::string_view source) const {
   try {
-    return {readRoot(Value::parse(jsonText.begin(), jsonText.end()), scale), ""};
+    auto data = readRoot(Value::parse(jsonText.begin(), jsonText.end()), scale);
+    for (const std::string& feature : data->unsupported) {
+      logLine("ERROR: " + std::string(source) + " uses " + feature +
+              ", which the skeleton runtime does not support; they are left out");
+    }
+    return {std::move(data), ""};
   } catch (const Value::parse_error& e) {
     return {nullptr, std::string("skeleton file is not valid JSON: ") + e.what()};
   } catch (const json::ReadError& e) {
@@ -183,8 +197,8 @@ SkeletonDataResult SkeletonJson::readSkeletonDataFile(const std::string& path) c
   if (!in) return {nullptr, path + ": cannot open the skeleton file"};
   SkeletonDataResult result;
   try {
-    result =
-        readSkeletonData(std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+    result = readSkeletonData(
+        std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}, path);
   } catch (const std::exception& e) {
     result.error = std::string("cannot read the skeleton file: ") + e.what();
   }

@@ -21,7 +21,9 @@ class SkeletonJson {
   explicit SkeletonJson(double uniformScale = 1) : scale(uniformScale) {}
   double scale;
 
-  SkeletonDataResult readSkeletonData(std::string_view jsonText) const;
+  // Each feature the runtime leaves out is logged once, as an error naming `source`.
+  SkeletonDataResult readSkeletonData(std::string_view jsonText,
+                                      std::string_view source = "skeleton data") const;
   // The error names the file.
   SkeletonDataResult readSkeletonDataFile(const std::string& path) const;
 };

@@ -5,6 +5,8 @@
 
 #include "platform/core/Log.h"
 #include "platform/display/Group.h"
+#include "platform/display/Image.h"
+#include "platform/display/Mesh.h"
 #include "platform/display/PaintedObject.h"
 #include "platform/services/RuntimeLocal.h"
 #include "platform/skeleton/Skeleton.h"
@@ -89,6 +91,10 @@ void SkeletonPictures::show(Group& group, Shown& shown, const Attachment* attach
   if (shown.picture && shown.picture->parent() == &group) shown.picture->removeSelf();
   shown = Shown{.attachment = attachment};
   restackNeeded_ = true;
+  if (attachment && attachment->type == AttachmentType::mesh) {
+    showMesh(group, shown, static_cast<const MeshAttachment&>(*attachment));
+    return;
+  }
   if (!attachment || attachment->type != AttachmentType::region) return;
   const auto& region = static_cast<const RegionAttachment&>(*attachment);
   auto picture = hook_ ? hook_(region.path, region) : nullptr;
@@ -105,9 +111,47 @@ void SkeletonPictures::show(Group& group, Shown& shown, const Attachment* attach
   shown.picture = std::move(picture);
 }
 
+// The mesh is cut from the picture the hook gives for a region of the mesh's name and size.
+void SkeletonPictures::showMesh(Group& group, Shown& shown, const MeshAttachment& mesh) {
+  RegionAttachment region;
+  region.key = mesh.key;
+  region.name = mesh.name;
+  region.path = mesh.path;
+  region.width = mesh.width;
+  region.height = mesh.height;
+  const auto picture = hook_ ? hook_(mesh.path, region) : nullptr;
+  const auto* image = dynamic_cast<const Image*>(picture.get());
+  if (!image) {
+    logLine("Error creating image: " + mesh.name);
+    return;
+  }
+  auto shape = make<Mesh>(*image);
+  shape->uvs = mesh.uvs;
+  shape->triangles = mesh.triangles;
+  shape->vertices.resize(mesh.uvs.size());
+  group.insert(shape);
+  shown.painted = shape.get();
+  shown.mesh = shape.get();
+  shown.picture = std::move(shape);
+}
+
+void SkeletonPictures::poseMesh(const Skeleton& skeleton, const Slot& slot, Shown& shown) {
+  const auto& mesh = static_cast<const MeshAttachment&>(*shown.attachment);
+  auto& out = shown.mesh->vertices;
+  skeleton.meshWorldVertices(mesh, slot, out);
+  for (Point& p : out) p.y = -p.y;
+  const Color c = tint(skeleton.color, slot.color, mesh.color);
+  shown.mesh->fill = {c.r, c.g, c.b, 1};
+  shown.mesh->alpha = c.a;
+}
+
 void SkeletonPictures::pose(const Skeleton& skeleton, int slot) {
   Shown& shown = shown_[slot];
   const Slot& s = skeleton.slots()[slot];
+  if (shown.mesh) {
+    poseMesh(skeleton, s, shown);
+    return;
+  }
   const auto& region = static_cast<const RegionAttachment&>(*shown.attachment);
   const Affine m = skeleton.bones()[s.data->bone].world * region.offset;
   placeObject(*shown.picture, toDisplay(m), shown.sizeX, shown.sizeY);

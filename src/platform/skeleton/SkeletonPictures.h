@@ -8,6 +8,7 @@
 
 namespace platform {
 class Group;
+class Mesh;
 class PaintedObject;
 class Rect;
 }  // namespace platform
@@ -17,8 +18,10 @@ namespace platform::skeleton {
 class Skeleton;
 struct Attachment;
 struct RegionAttachment;
+struct MeshAttachment;
+struct Slot;
 
-// The display side of a skeleton: one picture per slot that shows a region, posed in the group from
+// The display side of a skeleton: one picture per slot that shows a region or a mesh, posed in the group from
 // the slot's bone (skeleton y up, display y down) and stacked in draw order; bone lines when debugging.
 class SkeletonPictures {
  public:
@@ -43,10 +46,13 @@ class SkeletonPictures {
     const Attachment* attachment = nullptr;
     std::shared_ptr<DisplayObject> picture;
     PaintedObject* painted = nullptr;  // the picture, when it takes a tint
+    Mesh* mesh = nullptr;              // the picture, when it shows a mesh
     double sizeX = 1, sizeY = 1;       // scale that shows the picture at the region's size
   };
   void show(Group& group, Shown& shown, const Attachment* attachment);
+  void showMesh(Group& group, Shown& shown, const MeshAttachment& mesh);
   void pose(const Skeleton& skeleton, int slot);
+  void poseMesh(const Skeleton& skeleton, const Slot& slot, Shown& shown);
   void restack(Group& group, const Skeleton& skeleton);
   void placeBoneLines(Group& group, const Skeleton& skeleton);
   void removeBoneLines();

@@ -11,6 +11,7 @@
 #include "platform/display/ImageFixtures.h"
 #include "platform/display/ImageInfo.h"
 #include "platform/display/Mask.h"
+#include "platform/display/Mesh.h"
 #include "platform/display/PaintedObject.h"
 #include "platform/display/Text.h"
 #include "platform/headless/HeadlessRuntime.h"
@@ -205,6 +206,28 @@ TEST(Renderer, PictureLargerThanCanBeDecodedIsNotDecoded) {
   }
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(surface);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Renderer, MeshDrawsItsTrianglesWithThePictureMappedByUv) {
+  Scene s;
+  writePixelPng(s.path("halves.png"), 8, 8, [](int x, int) { return x < 4 ? kRed : kBlue; });
+  auto picture = newImageRect("halves.png", Directory::resource, 80, 80);
+  ASSERT_TRUE(picture);
+  // One triangle over the left half of a square at (100..180, 100..180), its u running 0 to 1 so
+  // the whole picture, both colours, is squeezed into it.
+  auto mesh = make<Mesh>(*picture);
+  mesh->vertices = {{100, 100}, {180, 100}, {100, 180}};
+  mesh->uvs = {{0, 0}, {1, 0}, {0, 1}};
+  mesh->triangles = {0, 1, 2};
+  s.rt.stage().insert(mesh);
+  const Pixels p = s.drawOffscreen();
+  EXPECT_EQ(p.at(110, 110), kRed);
+  EXPECT_EQ(p.at(160, 105), kBlue);
+  EXPECT_EQ(p.at(170, 170), kBlack) << "outside the triangle";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "SkeletonFixtures.h"
+#include "platform/core/Log.h"
 
 using namespace platform::skeleton;
 using skeleton_fixtures::kArm;
@@ -135,12 +136,23 @@ TEST(SkeletonJson, ReadsNamesPathsColoursAndBothSkinForms) {
   EXPECT_DOUBLE_EQ(static_cast<const RegionAttachment*>(old->findSkin("blue")->find(0, "a"))->width, 8);
 }
 
-TEST(SkeletonJson, LeavesOutAttachmentKindsItDoesNotDrawAndKeepsADefaultSkin) {
-  const auto data = skeleton_fixtures::read(R"({"skeleton": {"spine": "3.8.99"}, "bones": [{"name": "root"}],
+TEST(SkeletonJson, LeavesOutAttachmentKindsItDoesNotDrawWithOneErrorEachAndKeepsADefaultSkin) {
+  platform::LogCapture log;
+  const auto data = SkeletonJson()
+                        .readSkeletonData(R"({"skeleton": {"spine": "3.8.99"}, "bones": [{"name": "root"}],
       "slots": [{"name": "s", "bone": "root"}],
-      "skins": [{"name": "red", "attachments": {"s": {"m": {"type": "mesh", "uvs": []}}}}]})");
+      "skins": [{"name": "red", "attachments": {"s": {"c": {"type": "clipping", "end": "s"},
+                                                     "c2": {"type": "clipping"}, "p": {"type": "point"}}}}]})",
+                                          "clipper.json")
+                        .data;
+  ASSERT_TRUE(data);
   EXPECT_EQ(data->defaultSkin().name, "default");
-  EXPECT_EQ(data->findSkin("red")->find(0, "m"), nullptr);
+  EXPECT_EQ(data->findSkin("red")->find(0, "c"), nullptr);
+  EXPECT_EQ(
+      log.count("ERROR: clipper.json uses clipping attachments, which the skeleton runtime does not support; "
+                "they are left out"),
+      1);
+  EXPECT_TRUE(log.contains("ERROR: clipper.json uses point attachments"));
 }
 
 TEST(SkeletonJson, ReadsAFileAndNamesItInErrors) {

@@ -56,11 +56,23 @@ class Builder {
     for (int scale : d_.at("scales").get<std::vector<int>>()) {
       if (!writeScale(outDir, scale)) return false;
     }
-    return writeDepFile(depFile, outDir + "/" + moduleDataPath(module(), 1));
+    return writeDepFile(depFile, outDir + "/" + dataPathAt(1));
   }
 
  private:
   std::string module() const { return d_.at("module"); }
+  // The old packer's sheets name their double-size variant "-hd" and describe frames by name.
+  bool packerFormat() const { return d_.value("format", "") == "packer"; }
+  std::string dataPathAt(int scale) const {
+    if (!packerFormat() || scale == 1) return moduleDataPath(module(), scale);
+    return moduleDataPath(module() + "-hd", 1);
+  }
+  std::string imagePathAt(int scale) const {
+    const std::string image = d_.at("image");
+    if (!packerFormat() || scale == 1) return variantPath(image, scale);
+    const auto dot = image.rfind('.');
+    return image.substr(0, dot) + "-hd" + image.substr(dot);
+  }
 
   const SvgDocument* document(const std::string& svg) {
     auto found = documents_.find(svg);
@@ -224,6 +236,25 @@ class Builder {
     return data;
   }
 
+  // {"frames": [{name, textureRect, spriteColorRect, spriteSourceSize}]}, in the image's pixels.
+  ordered_json packerData(int scale) const {
+    ordered_json frames = ordered_json::array();
+    for (const Frame& f : frames_) {
+      ordered_json record;
+      record["name"] = f.name;
+      record["textureRect"] = {{"x", f.place->x * scale},
+                               {"y", f.place->y * scale},
+                               {"width", f.area.width * scale},
+                               {"height", f.area.height * scale}};
+      record["spriteColorRect"] = {{"x", f.area.x * scale}, {"y", f.area.y * scale}};
+      record["spriteSourceSize"] = {{"width", f.canvasWidth * scale}, {"height", f.canvasHeight * scale}};
+      frames.push_back(record);
+    }
+    ordered_json data;
+    data["frames"] = frames;
+    return data;
+  }
+
   bool writeScale(const std::string& outDir, int scale) {
     Image sheet(d_.at("size")[0].get<int>() * scale, d_.at("size")[1].get<int>() * scale);
     for (Frame& f : frames_) {
@@ -232,9 +263,9 @@ class Builder {
       paste(sheet, crop(canvas, area), f.place->x * scale, f.place->y * scale);
       f.renders.erase(scale);
     }
-    const std::string dataPath = outDir + "/" + moduleDataPath(module(), scale);
-    return writeTextFile(dataPath, moduleData(scale).dump(1) + "\n") &&
-           writePng(sheet, outDir + "/" + variantPath(d_.at("image"), scale));
+    const ordered_json data = packerFormat() ? packerData(scale) : moduleData(scale);
+    return writeTextFile(outDir + "/" + dataPathAt(scale), data.dump(1) + "\n") &&
+           writePng(sheet, outDir + "/" + imagePathAt(scale));
   }
 
   bool writeDepFile(const std::string& depFile, const std::string& target) const {
