@@ -68,10 +68,10 @@ void seedOf(const app::CommandLine& line) {
   if (line.debug) platform::logLine("DEBUG: random seed " + std::to_string(seed));
 }
 
-// Documents under the user's data folder; caches and temporary files in one app folder under the
-// cache folder, so that moving a file from one to the other stays on one filesystem. --data-dir holds
-// all three.
-void placeFolders(platform::HeadlessRuntime& runtime, const app::CommandLine& line) {
+// A window's documents lie in the user's data folder, and its caches and temporary files in one app
+// folder under the user's cache folder, so that moving a file from one to the other stays on one
+// filesystem. --data-dir holds all three, and so does a headless run's temporary folder.
+void useUserCacheFolder(platform::HeadlessRuntime& runtime, const app::CommandLine& line) {
   if (line.dataDir) return;
   const std::string cache = app::defaultCacheDir();
   runtime.files().setRoot(platform::Directory::caches, cache + "/Caches");
@@ -82,7 +82,6 @@ void placeFolders(platform::HeadlessRuntime& runtime, const app::CommandLine& li
 void prepare(platform::HeadlessRuntime& runtime, const app::CommandLine& line) {
   runtime.files().setRoot(platform::Directory::resource, resourcesOf(line));
   if (line.debug) platform::logLine("DEBUG: resources " + resourcesOf(line));
-  placeFolders(runtime, line);
   seedOf(line);
   platform::describeHost(runtime.device());
   runtime.setScreenSize(line.windowWidth, line.windowHeight);
@@ -161,6 +160,7 @@ int runHeadless(const app::CommandLine& line) {
 int runWindowed(const app::CommandLine& line) {
   platform::HeadlessRuntime runtime(line.dataDir.value_or(app::defaultDataDir()));
   prepare(runtime, line);
+  useUserCacheFolder(runtime, line);
   runtime.setUnixTimeNow(static_cast<double>(std::time(nullptr)));
   std::string error;
   auto window = platform::sdl::SdlWindow::open(runtime,
