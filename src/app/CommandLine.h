@@ -19,10 +19,11 @@ struct CommandLine {
   int windowWidth = 960, windowHeight = 640;  // the window, or the screen of a headless run
   bool debug = false;
   bool help = false;
-  bool autoplay = false;              // play the built-in story by itself to its end
-  std::optional<std::string> locale;  // the device's locale, "ll_CC"
-  bool gallery = false;               // open the gallery in place of the story selector
-  bool backKey = false;               // switch the back-key handling on
+  bool autoplay = false;                   // play the built-in story by itself to its end
+  std::optional<std::string> locale;       // the device's locale, "ll_CC"
+  bool gallery = false;                    // open the gallery in place of the story selector
+  bool backKey = false;                    // switch the back-key handling on
+  std::optional<std::string> environment;  // "device" or "simulator"; default: simulator in a debug build
 };
 
 // The parsed command line, or the reason it could not be parsed.

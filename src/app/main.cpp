@@ -42,9 +42,17 @@ std::string resourcesOf(const app::CommandLine& line) {
   return line.resources.value_or(MORGLET_DEFAULT_RESOURCES);
 }
 
-// The runtime both kinds of run share: folders, seed and screen.
+// A developer's build runs as in the simulator, so that its runs report to the development accounts.
+#ifdef NDEBUG
+constexpr const char* kDefaultEnvironment = "device";
+#else
+constexpr const char* kDefaultEnvironment = "simulator";
+#endif
+
+// The runtime both kinds of run share: folders, seed, screen and environment.
 void prepare(platform::HeadlessRuntime& runtime, const app::CommandLine& line) {
   runtime.files().setRoot(platform::Directory::resource, resourcesOf(line));
+  runtime.device().environment = line.environment.value_or(kDefaultEnvironment);
   if (line.seed) platform::seedRandom(*line.seed);
   runtime.setScreenSize(line.windowWidth, line.windowHeight);
   if (line.locale) app::applyLocale(*line.locale, runtime.device());
