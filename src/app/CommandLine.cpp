@@ -60,7 +60,7 @@ std::variant<CommandLine, std::string> parseCommandLine(int argc, const char* co
     const std::string_view arg = argv[i];
     const bool takesValue = arg == "--data-dir" || arg == "--resources" || arg == "--seed" ||
                             arg == "--run-for" || arg == "--screenshots" || arg == "--window" ||
-                            arg == "--locale";
+                            arg == "--locale" || arg == "--environment";
     if (takesValue && i + 1 >= argc) return std::string(arg) + " needs a value";
     const std::string_view value = takesValue ? argv[++i] : "";
     if (arg == "--headless") {
@@ -71,6 +71,10 @@ std::variant<CommandLine, std::string> parseCommandLine(int argc, const char* co
       if (!isLocale(value))
         return "--locale needs a locale such as fr_CA, not \"" + std::string(value) + "\"";
       line.locale = std::string(value);
+    } else if (arg == "--environment") {
+      if (value != "device" && value != "simulator")
+        return "--environment needs device or simulator, not \"" + std::string(value) + "\"";
+      line.environment = std::string(value);
     } else if (arg == "--gallery") {
       line.gallery = true;
     } else if (arg == "--back-key") {
@@ -108,15 +112,19 @@ std::variant<CommandLine, std::string> parseCommandLine(int argc, const char* co
 std::string usageText() {
   return "usage: morglet-dazer [--headless] [--window WxH] [--screenshots DIR] [--data-dir DIR]\n"
          "                     [--resources DIR] [--seed N] [--run-for MS] [--autoplay] [--locale ll_CC]\n"
-         "                     [--gallery] [--back-key] [--fullscreen] [--debug] [--version] [--help]\n"
+         "                     [--gallery] [--back-key] [--environment device|simulator] [--fullscreen]\n"
+         "                     [--debug] [--version] [--help]\n"
          "  --headless       run on the virtual clock without a window\n"
          "  --window WxH     the window's size in pixels (default 960x640; also the screen of a headless "
          "run)\n"
          "  --screenshots DIR  write a PNG of the screen at each scene change and when the run ends\n"
-         "  --data-dir DIR   keep the documents, caches and temporary folders under DIR (default:\n"
-         "                   documents in $XDG_DATA_HOME/morglet-dazer or ~/.local/share/morglet-dazer,\n"
+         "  --data-dir DIR   keep the documents, caches and temporary folders under DIR (default in a\n"
+         "                   window: documents in $XDG_DATA_HOME/morglet-dazer or "
+         "~/.local/share/morglet-dazer,\n"
          "                   caches and temporary files in $XDG_CACHE_HOME/morglet-dazer or\n"
-         "                   ~/.cache/morglet-dazer)\n"
+         "                   ~/.cache/morglet-dazer; for a headless run a fresh temporary folder, removed "
+         "at\n"
+         "                   the end)\n"
          "  --resources DIR  read the resource tree from DIR (default: the one this build made)\n"
          "  --seed N         seed the random source, for a repeatable run (default: from the clock;\n"
          "                   --debug prints the seed)\n"
@@ -131,6 +139,8 @@ std::string usageText() {
          "                   and ends\n"
          "  --back-key       Escape (or the mouse's back button) goes back: closes the open overlay, else\n"
          "                   leaves the scene, and ends the app on a scene without a way back\n"
+         "  --environment E  run as on a device or in the simulator, which reports to the development\n"
+         "                   analytics accounts (default: simulator in a debug build, else device)\n"
          "  --fullscreen     fill the screen with the window (F11 switches, Escape leaves it)\n"
          "  --debug          print debug lines\n"
          "  --version        print the app's version\n"

@@ -1,5 +1,6 @@
 #include "app/GalleryPages.h"
 
+#include "app/GalleryBackKeyPage.h"
 #include "app/GalleryCarouselPage.h"
 #include "app/GalleryClipPage.h"
 #include "app/GalleryGatePage.h"
@@ -10,6 +11,7 @@
 #include "app/GallerySliderPage.h"
 #include "app/GallerySpriteImagePage.h"
 #include "app/GalleryStarPage.h"
+#include "app/GallerySystemEventsPage.h"
 #include "app/GalleryTransitionPage.h"
 #include "app/GalleryUnzipPage.h"
 #include "app/GalleryWebViewPage.h"
@@ -31,6 +33,8 @@ std::vector<GalleryPage> galleryPages() {
       {.title = "Pointers", .build = GalleryPointerPage::build, .settleMs = 2000},
       {.title = "Slider", .build = GallerySliderPage::build, .settleMs = 500},
       {.title = "Carousel", .build = GalleryCarouselPage::build, .settleMs = 1500},
+      {.title = "Back key", .build = GalleryBackKeyPage::build, .settleMs = 500},
+      {.title = "System events", .build = GallerySystemEventsPage::build, .settleMs = 500},
   };
 }
 
