@@ -59,7 +59,10 @@ void SpineVideoClipDecorator::loadSheets() {
   for (std::size_t i = 0; i < names.size(); ++i) {
     const Directory dir =
         dirsApply && (*dirs)[i] == kDocumentsSheetDir ? Directory::documents : Directory::resource;
-    if (auto sheet = loadSpriteSheet(names[i], dir)) sheets_.push_back(std::move(*sheet));
+    if (auto sheet = loadSpriteSheet(names[i], dir))
+      sheets_.push_back(std::move(*sheet));
+    else
+      sheetRejected_ = true;
   }
 }
 
@@ -182,9 +185,12 @@ std::shared_ptr<platform::DisplayObject> SpineVideoClipDecorator::pictureFor(
   return sheetPicture(key);
 }
 
+// A frame that no loaded sheet has may be in the sheet that was refused, which was reported once
+// already: it stands in as an empty group rather than as one more error line per picture.
 std::shared_ptr<platform::DisplayObject> SpineVideoClipDecorator::sheetPicture(const std::string& key) {
   const SpriteSheet* sheet = findFrameSheet(sheets_, key);
-  return sheet ? sheet->newFrameImage(key) : nullptr;
+  if (sheet) return sheet->newFrameImage(key);
+  return sheetRejected_ ? platform::make<platform::Group>() : nullptr;
 }
 
 std::shared_ptr<platform::DisplayObject> SpineVideoClipDecorator::filePicture(const std::string& key) {
@@ -331,6 +337,7 @@ void SpineVideoClipDecorator::dropClip() {
   skeleton_.reset();
   skeletonData_.reset();
   sheets_.clear();
+  sheetRejected_ = false;
   loaded_ = false;
 }
 

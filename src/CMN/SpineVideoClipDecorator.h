@@ -89,6 +89,7 @@ class SpineVideoClipDecorator : public platform::Group {
 
   SpineVideoClipOptions options_;
   std::vector<SpriteSheet> sheets_;
+  bool sheetRejected_ = false;  // a sheet of the clip could not be loaded
   std::shared_ptr<const platform::skeleton::SkeletonData> skeletonData_;
   std::shared_ptr<platform::skeleton::Skeleton> skeleton_;
   std::shared_ptr<platform::skeleton::AnimationState> state_;

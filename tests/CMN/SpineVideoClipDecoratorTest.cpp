@@ -202,6 +202,19 @@ TEST_F(ClipTest, PicturesComeFromTheUserThenBackgroundFilesThenTheFirstSheetList
   EXPECT_TRUE(log.contains("Error creating image: missing"));
 }
 
+TEST_F(ClipTest, ARefusedSheetIsOneErrorLineAndItsFramesStandInEmpty) {
+  writeResource("sheet_a.json", "not a sheet module");
+  auto options = withSheets({{"play"}});
+  options.subList = {{"[BG]main", platform::newRect(0, 0, 570, 380)}};
+  auto clip = makeClip(options);
+  clip->play();
+  ASSERT_TRUE(runUntilLogged("AnimationState:onStart: play"));
+  rt.advance(500);
+  EXPECT_EQ(log.count("ERROR: loadSpriteSheet() no usable sprite-sheet module sheet_a"), 1);
+  EXPECT_EQ(log.count("Error creating image: "), 0) << "not once more for every picture it may have held";
+  EXPECT_EQ(imagesOf(*clip, "sheet_b.png").size(), 1u) << "\"shared\" still comes from the other sheet";
+}
+
 TEST_F(ClipTest, WithoutSheetsPicturesAreFilesUnderTheAssetDirAndTheUsersPicturesAreIgnored) {
   writePng("parts/body.png", 40, 20);
   writePng("parts/shared.png");

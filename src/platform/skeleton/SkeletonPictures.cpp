@@ -122,7 +122,7 @@ void SkeletonPictures::showMesh(Group& group, Shown& shown, const MeshAttachment
   const auto picture = hook_ ? hook_(mesh.path, region) : nullptr;
   const auto* image = dynamic_cast<const Image*>(picture.get());
   if (!image) {
-    logLine("Error creating image: " + mesh.name);
+    if (firstReportOf(mesh.name)) logLine("Error creating image: " + mesh.name);
     return;
   }
   auto shape = make<Mesh>(*image);
