@@ -19,10 +19,12 @@ struct Effect {
 // any step fails.
 bool addEffect(ParticleSystem& system, const Effect& effect);
 
-// A puff of grey smoke from a ring of radius 20: type "Smoke", emitter "E1". The emitter sits at the
-// origin; the app moves it where the puff belongs before each start.
+// A puff of grey smoke from a ring of radius 20, each puff thinning out over its life: type "Smoke",
+// emitter "E1". The emitter sits at the origin; the app moves it where the puff belongs before each
+// start.
 Effect smoke();
-// Coloured stars, added together, from a level line: type "Sparkle", emitter "E2".
+// Coloured stars, added together, from a level line, each fading over its life: type "Sparkle",
+// emitter "E2".
 Effect sparkle(double x, double y, double lineLength);
 // A burst of coloured stars from a ring of radius 10 that fade after a moment: type "Sparkle2",
 // emitter "E3".

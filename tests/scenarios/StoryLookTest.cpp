@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+
+#include "StoryPlay.h"
+#include "platform/display/DisplayMetrics.h"
+#include "platform/sdl/SdlWindow.h"
+
+namespace scenarios {
+namespace {
+
+using Pixels = platform::sdl::SdlRenderer::Pixels;
+
+struct Rgb {
+  int r, g, b;
+  static Rgb of(std::uint32_t argb) {
+    return {static_cast<int>((argb >> 16) & 0xff), static_cast<int>((argb >> 8) & 0xff),
+            static_cast<int>(argb & 0xff)};
+  }
+  int distanceTo(Rgb o) const { return std::abs(r - o.r) + std::abs(g - o.g) + std::abs(b - o.b); }
+  double luminance() const { return (0.299 * r + 0.587 * g + 0.114 * b) / 255; }
+};
+
+// Pixel rectangle of the screen.
+struct Area {
+  int x0, y0, x1, y1;
+};
+
+// What a child sees, as the app draws it to a window of this size.
+class StoryLookTest : public StoryPlayTest {
+ protected:
+  Pixels shot() {
+    platform::sdl::OffscreenCanvas canvas(rt.display());
+    EXPECT_TRUE(canvas.ok());
+    canvas.renderer().draw(rt.stage());
+    return canvas.renderer().readPixels();
+  }
+
+  Area areaOf(const platform::DisplayObject& object, const Pixels& p) {
+    const platform::Bounds b = object.contentBounds();
+    const auto& d = rt.display();
+    const double scale = p.width / d.actualContentWidth();
+    const auto px = [&](double x) { return static_cast<int>(std::lround((x - d.screenOriginX()) * scale)); };
+    const auto py = [&](double y) { return static_cast<int>(std::lround((y - d.screenOriginY()) * scale)); };
+    return {std::max(0, px(b.xMin)), std::max(0, py(b.yMin)), std::min(p.width, px(b.xMax)),
+            std::min(p.height, py(b.yMax))};
+  }
+
+  static double shareOf(const Pixels& p, Area a, const std::function<bool(Rgb)>& test) {
+    int hits = 0, all = 0;
+    for (int y = a.y0; y < a.y1; ++y) {
+      for (int x = a.x0; x < a.x1; ++x) {
+        ++all;
+        hits += test(Rgb::of(p.at(x, y)));
+      }
+    }
+    return all ? static_cast<double>(hits) / all : 0;
+  }
+};
+
+// The smoke of the chosen ghost still flies when the puzzle comes up; the holes must read through it.
+TEST_F(StoryLookTest, TheHolesOutlinesShowThroughTheSmoke200msAfterThePuzzleAppears) {
+  enterStory();
+  chooseWord("cat");
+  rt.advance(app::GhostWordChoice::kPuzzleStartMs + 200);
+  ASSERT_GT(story().particles().particleCount(), 0) << "the smoke has gone already: nothing is measured";
+  const Pixels p = shot();
+  // The story's hole outline tint on the white outline picture.
+  const Rgb outline{196, 74, 82};
+  for (const auto& hole : puzzle()->getHoleObjs()) {
+    const double share = shareOf(p, areaOf(*hole, p), [&](Rgb c) { return c.distanceTo(outline) < 90; });
+    EXPECT_GT(share, 0.03) << "hole " << hole->getLetter();
+  }
+}
+
+// The sparkle line along the bottom flies for the second of the word's flight, so its stars are at
+// their brightest just as the read-along starts.
+TEST_F(StoryLookTest, TheTextBandIsReadableWhenTheReadAlongStartsUnderTheSparkles) {
+  enterStory();
+  chooseWord("cat");
+  solvePuzzle();
+  ASSERT_TRUE(rt.runUntil([&] { return story().blankNumber() == 2; }, 20000));
+  ASSERT_GT(story().particles().particleCount(), 0) << "the sparkles have gone already: nothing is measured";
+  ASSERT_TRUE(textIsComplete());
+  const Pixels p = shot();
+  const double white = shareOf(p, areaOf(*story().audioTextObj(), p), [](Rgb c) {
+    return std::min({c.r, c.g, c.b}) > 235;
+  });
+  EXPECT_LT(white, 0.5);
+}
+
+// Back-out easing carries both ghosts past their places, so for a while they overlap; the words
+// must stay whole and readable on the white ghosts.
+TEST_F(StoryLookTest, TheEndShowsEachWordAboveBothGhostsWithADarkEdge) {
+  skipPuzzles();
+  enterStory();
+  rt.advance(100);
+  story().showTheEnd();
+  rt.advance(420);
+  const auto the = rt.findByText("The"), end = rt.findByText("End");
+  ASSERT_EQ(the.size(), 1u);
+  ASSERT_EQ(end.size(), 1u);
+  const platform::Group* finale = the.front()->parent()->parent();
+  ASSERT_TRUE(finale);
+  int topGhost = -1;
+  for (int i = 0; i < finale->numChildren(); ++i) {
+    const auto* part = dynamic_cast<const platform::Group*>(finale->children()[i].get());
+    if (part && part->numChildren() > 0 && dynamic_cast<const platform::Image*>(part->children()[0].get()))
+      topGhost = i;
+  }
+  ASSERT_GE(topGhost, 0);
+  const platform::Bounds ghostLeft = finale->children()[topGhost - 1]->contentBounds(),
+                         ghostRight = finale->children()[topGhost]->contentBounds();
+  ASSERT_GT(ghostLeft.xMax - ghostRight.xMin, 20) << "the ghosts do not overlap at this moment";
+
+  const Pixels p = shot();
+  const Rgb yellow{255, 227, 88};
+  for (const auto& word : {the.front(), end.front()}) {
+    EXPECT_GT(finale->indexOf(word->parent()), topGhost) << word->as<platform::Text>()->text();
+    const Area a = areaOf(*word, p);
+    EXPECT_GT(shareOf(p, a, [&](Rgb c) { return c.distanceTo(yellow) < 80; }), 0.07);
+    EXPECT_GT(shareOf(p, a, [](Rgb c) { return c.luminance() < 0.3; }), 0.08);
+  }
+}
+
+}  // namespace
+}  // namespace scenarios
