@@ -7,7 +7,9 @@
 
 #include "StoryPlay.h"
 #include "platform/display/DisplayMetrics.h"
+#include "platform/display/PaintedObject.h"
 #include "platform/sdl/SdlWindow.h"
+#include "zadozudavu/LetterDecorator.h"
 
 namespace scenarios {
 namespace {
@@ -123,6 +125,61 @@ TEST_F(StoryLookTest, TheEndShowsEachWordAboveBothGhostsWithADarkEdge) {
     const Area a = areaOf(*word, p);
     EXPECT_GT(shareOf(p, a, [&](Rgb c) { return c.distanceTo(yellow) < 80; }), 0.07);
     EXPECT_GT(shareOf(p, a, [](Rgb c) { return c.luminance() < 0.3; }), 0.08);
+  }
+}
+
+// A crossbar, a bar or a hook is what tells t from l, T from I, f from t: the eyes sit on the head
+// of the letter and leave those strokes in view. Bars are the wide rows of the glyph's upper half;
+// f's hook is its ink above the crossbar, right of the middle.
+TEST_F(StoryLookTest, TheEyesLeaveTheStrokesThatTellALetterApartInView) {
+  skipPuzzles();
+  const struct {
+    const char* letter;
+    bool hook;
+  } cases[] = {{"t", false}, {"f", true},  {"T", false}, {"E", false},
+               {"F", false}, {"I", false}, {"Z", false}};
+  const auto dark = [](std::uint32_t argb) { return Rgb::of(argb).luminance() < 0.3; };
+  auto paper = platform::newRect(240, 160, 2000, 2000);
+  paper->setFillColor(1, 1, 1);
+  rt.stage().insert(paper);
+  for (const auto& c : cases) {
+    auto creature = platform::make<zadozudavu::LetterDecorator>();
+    ASSERT_TRUE(creature->decorate({.letter = c.letter, .color = platform::Color{0.2, 0.2, 0.2, 1}}));
+    creature->x = 240;
+    creature->y = 160;
+    rt.stage().insert(creature);
+    const Pixels seen = shot();
+    for (std::size_t i = 1; i < creature->children().size(); ++i) creature->children()[i]->isVisible = false;
+    const Pixels bare = shot();
+    const Area glyph = areaOf(*creature->children().front(), bare);
+    creature->clean();
+
+    const int middle = (glyph.x0 + glyph.x1) / 2;
+    int barRows = 0, clearBarRows = 0, hookInk = 0, hookShown = 0;
+    bool belowBar = false;
+    for (int y = glyph.y0; y < (glyph.y0 + glyph.y1) / 2; ++y) {
+      int left = glyph.x1, right = glyph.x0 - 1, ink = 0, shown = 0;
+      for (int x = glyph.x0; x < glyph.x1; ++x) {
+        if (!dark(bare.at(x, y))) continue;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        ++ink;
+        shown += dark(seen.at(x, y));
+        if (x > middle && !belowBar) {
+          ++hookInk;
+          hookShown += dark(seen.at(x, y));
+        }
+      }
+      if (right - left < 0.6 * (glyph.x1 - glyph.x0)) continue;
+      belowBar = true;
+      ++barRows;
+      clearBarRows += shown >= 0.7 * ink;
+    }
+    ASSERT_GT(barRows, 0) << c.letter;
+    EXPECT_GE(clearBarRows, 0.95 * barRows) << c.letter << ": the eyes hide its bar";
+    if (c.hook) {
+      EXPECT_GE(hookShown, 0.85 * hookInk) << c.letter << ": the eyes hide its hook";
+    }
   }
 }
 
