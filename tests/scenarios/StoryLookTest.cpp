@@ -9,6 +9,7 @@
 #include "platform/display/DisplayMetrics.h"
 #include "platform/display/PaintedObject.h"
 #include "platform/sdl/SdlWindow.h"
+#include "zadozudavu/HintArrowDecorator.h"
 #include "zadozudavu/LetterDecorator.h"
 
 namespace scenarios {
@@ -181,6 +182,60 @@ TEST_F(StoryLookTest, TheEyesLeaveTheStrokesThatTellALetterApartInView) {
       EXPECT_GE(hookShown, 0.85 * hookInk) << c.letter << ": the eyes hide its hook";
     }
   }
+}
+
+// The masked text's blanks are rows of underscores on the lower line, the lowest ink of the text:
+// under each one lies the paper of the scroll, not the picture behind it.
+TEST_F(StoryLookTest, ABlanksUnderscoresLieOnTheScrollAtEveryWindowSize) {
+  const struct {
+    int w, h;
+  } screens[] = {{1136, 640}, {480, 320}, {1024, 768}, {2048, 1536}, {2436, 1125}, {1920, 1080}};
+  for (const auto& screen : screens) {
+    rt.setScreenSize(screen.w, screen.h);
+    enterStory();
+    rt.advance(700);
+    std::shared_ptr<platform::DisplayObject> blank;
+    for (const auto& label : story().audioTextObj()->children()) {
+      const auto* text = dynamic_cast<const platform::Text*>(label.get());
+      if (text && text->text().starts_with("_")) blank = label;
+    }
+    ASSERT_TRUE(blank) << screen.w << "x" << screen.h;
+    const Pixels p = shot();
+    const Area a = areaOf(*blank, p);
+    const int x = (a.x0 + a.x1) / 2;
+    int y = a.y1 - 1;
+    while (y > a.y0 && Rgb::of(p.at(x, y)).luminance() > 0.3) --y;  // up to the underscore's ink
+    ASSERT_GT(y, a.y0) << screen.w << "x" << screen.h << ": no underscore drawn";
+    // Past the ink and its white relief edge.
+    const auto inkOrRelief = [](Rgb c) { return c.luminance() <= 0.3 || std::min({c.r, c.g, c.b}) > 250; };
+    while (y < p.height - 1 && inkOrRelief(Rgb::of(p.at(x, y)))) ++y;
+    // One row may still blend the relief into what lies under it.
+    const auto paper = [&](int row) {
+      return Rgb::of(p.at(x, std::min(row, p.height - 1))).luminance() > 0.78;
+    };
+    EXPECT_TRUE(paper(y) || paper(y + 1)) << screen.w << "x" << screen.h;
+    rt.scenes().gotoScene("StorySelectorScene", {});
+    rt.advance(200);
+  }
+}
+
+// The story tints the hint arrow yellow, and the puzzle's paper is a pale lilac: the arrow needs an
+// edge of its own to be seen.
+TEST_F(StoryLookTest, TheHintArrowStandsOutOnThePuzzleBackground) {
+  auto background = platform::newImageRect("images/background_puzzle_play2.jpg", 570, 380);
+  ASSERT_TRUE(background);
+  background->x = 240;
+  background->y = 160;
+  rt.stage().insert(background);
+  auto arrow = platform::make<zadozudavu::HintArrowDecorator>();
+  arrow->decorate({.arrowColor = platform::Color{1, 0.84, 0.13, 0.9}});
+  rt.stage().insert(arrow);
+  arrow->showArrow(200, 160, 200, 0);
+  const Pixels p = shot();
+  const Area a = areaOf(*arrow, p);
+  const double dark = shareOf(p, a, [](Rgb c) { return c.luminance() < 0.35; });
+  EXPECT_GT(dark, 0.08);
+  arrow->clean();
 }
 
 }  // namespace
