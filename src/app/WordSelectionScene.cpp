@@ -35,9 +35,6 @@ constexpr platform::Color kHighlightColor{1, 0, 0, 1};
 
 constexpr double kSparkleAboveBottom = 25;
 constexpr const char* kFinaleSparkleEmitter = "E3";
-constexpr const char* kSmokeType = "Smoke";
-constexpr const char* kSparkleType = "Sparkle";
-constexpr const char* kFinaleSparkleType = "Sparkle2";
 
 constexpr double kDimming = 0.5;
 constexpr double kTitleFontSize = 80;
@@ -112,8 +109,11 @@ void WordSelectionScene::create(const platform::SceneEvent& event) {
 // sparkle line below the text band, the finale's burst below "The End", the smoke below the buttons
 // and the puzzle that comes up over it.
 void WordSelectionScene::placeEffects() {
+  namespace particles = platform::particles;
   const std::pair<const char*, std::shared_ptr<platform::Group>> below[] = {
-      {kSparkleType, playLayer_}, {kFinaleSparkleType, finaleLayer_}, {kSmokeType, buttonsLayer_}};
+      {particles::kSparkleType, playLayer_},
+      {particles::kSparkle2Type, finaleLayer_},
+      {particles::kSmokeType, buttonsLayer_}};
   for (const auto& [type, layer] : below) {
     if (auto effect = particles_.typeLayer(type)) view()->insert(view()->indexOf(layer.get()), effect);
   }

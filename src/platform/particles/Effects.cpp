@@ -44,7 +44,7 @@ bool addEffect(ParticleSystem& system, const Effect& effect) {
 }
 
 Effect smoke() {
-  Effect e{.typeName = "Smoke",
+  Effect e{.typeName = kSmokeType,
            .type = spinningGrower("images/particle_grey_smoke.png", 160, BlendMode::normal, 500, 50),
            .emitterName = "E1",
            .emitter = everyWay(0, 0, EmissionArea::ring(20)),
@@ -55,7 +55,7 @@ Effect smoke() {
 }
 
 Effect sparkle(double x, double y, double lineLength) {
-  Effect e{.typeName = "Sparkle",
+  Effect e{.typeName = kSparkleType,
            .type = spinningGrower(kStars, 32, BlendMode::add, 30, 5),
            .emitterName = "E2",
            .emitter = everyWay(x, y, EmissionArea::line(lineLength)),
@@ -66,7 +66,7 @@ Effect sparkle(double x, double y, double lineLength) {
 }
 
 Effect sparkle2(double x, double y) {
-  Effect e{.typeName = "Sparkle2",
+  Effect e{.typeName = kSparkle2Type,
            .type = spinningGrower(kStars, 32, BlendMode::add, 300, 5),
            .emitterName = "E3",
            .emitter = everyWay(x, y, EmissionArea::ring(10)),

@@ -15,6 +15,11 @@ struct Effect {
   double durationMs = 0;  // of each start
 };
 
+// The effects' particle type names, by which an app finds each effect's own layer.
+inline constexpr const char* kSmokeType = "Smoke";
+inline constexpr const char* kSparkleType = "Sparkle";
+inline constexpr const char* kSparkle2Type = "Sparkle2";
+
 // Creates the effect's type and emitter and attaches one to the other; false, with a log line, when
 // any step fails.
 bool addEffect(ParticleSystem& system, const Effect& effect);
