@@ -39,6 +39,7 @@ constexpr const char* kFinaleSparkleEmitter = "E3";
 constexpr double kDimming = 0.5;
 constexpr double kTitleFontSize = 80;
 constexpr platform::Color kTitleColor{1, 0.8902, 0.3451, 1};
+constexpr platform::TextOutline kTitleOutline{.color = {0.22, 0.12, 0.02, 1}, .width = 3};
 constexpr double kTitleTextBelow = 20;
 constexpr double kLeftTitleTextDx = 10, kRightTitleTextDx = -5;
 constexpr double kTitleOffScreen = 200;
@@ -101,8 +102,21 @@ void WordSelectionScene::create(const platform::SceneEvent& event) {
   }
   installFrameHandler();
   makePuzzleLayer();
-  // The effects are drawn over every layer of the scene and go with its view.
-  view()->insert(particles_.layer());
+  placeEffects();
+}
+
+// Each effect lies just below the first layer whose words and pictures it must not hide: the
+// sparkle line below the text band, the finale's burst below "The End", the smoke below the buttons
+// and the puzzle that comes up over it.
+void WordSelectionScene::placeEffects() {
+  namespace particles = platform::particles;
+  const std::pair<const char*, std::shared_ptr<platform::Group>> below[] = {
+      {particles::kSparkleType, playLayer_},
+      {particles::kSparkle2Type, finaleLayer_},
+      {particles::kSmokeType, buttonsLayer_}};
+  for (const auto& [type, layer] : below) {
+    if (auto effect = particles_.typeLayer(type)) view()->insert(view()->indexOf(layer.get()), effect);
+  }
 }
 
 void WordSelectionScene::takeParams(const platform::SceneEvent& event) {
@@ -236,7 +250,6 @@ void WordSelectionScene::destroy(const platform::SceneEvent&) {
   for (app::SceneSound* sound : {&music_, &cheering_, &ghostTouch_, &ghostEntrance_, &magicSpell_})
     sound->dispose();
   ghostChoice_->release();
-  removeObject(particles_.layer());
   view()->removeSelf();
 }
 
@@ -427,30 +440,36 @@ void WordSelectionScene::showTheEnd() {
                                         })));
 }
 
+// Both ghosts lie under both words: while the back-out easing carries them past their places they
+// overlap, and neither may cover the other's word.
 void WordSelectionScene::makeTitleGhosts() {
   const StoryScreen screen = StoryScreen::current();
-  auto left = makeTitleGhost("The", true);
-  left->x = -kTitleOffScreen;
-  auto right = makeTitleGhost("End", false);
-  right->x = screen.W + kTitleOffScreen;
-  const std::pair<std::shared_ptr<platform::Group>, double> moves[] = {
-      {left, screen.W * 0.25 + kTitleInset}, {right, screen.W * 0.75 - kTitleInset}};
-  for (const auto& [ghost, targetX] : moves) {
-    ghost->y = screen.H / 2;
-    finaleLayer_->insert(ghost);
-    platform::transition::to(ghost,
-                             {.x = targetX, .time = kTitleMoveMs, .transition = platform::easing::outBack});
+  const struct {
+    TitleGhost ghost;
+    double fromX, toX;
+  } moves[] = {{makeTitleGhost("The", true), -kTitleOffScreen, screen.W * 0.25 + kTitleInset},
+               {makeTitleGhost("End", false), screen.W + kTitleOffScreen, screen.W * 0.75 - kTitleInset}};
+  for (const auto& move : moves) finaleLayer_->insert(move.ghost.body);
+  for (const auto& move : moves) finaleLayer_->insert(move.ghost.word);
+  for (const auto& move : moves) {
+    for (const auto& part : {move.ghost.body, move.ghost.word}) {
+      part->x = move.fromX;
+      part->y = screen.H / 2;
+      platform::transition::to(
+          part, {.x = move.toX, .time = kTitleMoveMs, .transition = platform::easing::outBack});
+    }
   }
 }
 
 // The left ghost is mirrored to face the right one, and its word is set in a box as wide as the
-// ghost; the right one's word keeps its natural width.
-std::shared_ptr<platform::Group> WordSelectionScene::makeTitleGhost(const std::string& word, bool isLeft) {
-  auto group = platform::newGroup();
+// ghost; the right one's word keeps its natural width. The dark outline keeps the yellow word
+// readable on the white ghost.
+WordSelectionScene::TitleGhost WordSelectionScene::makeTitleGhost(const std::string& word, bool isLeft) {
+  TitleGhost title{platform::newGroup(), platform::newGroup()};
   auto ghost = interfaceSheet_ ? interfaceSheet_->newFrameImage("ghost") : nullptr;
   if (ghost) {
     if (isLeft) ghost->xScale = -1;
-    group->insert(ghost);
+    title.body->insert(ghost);
   }
   auto text = platform::newEmbossedText({.text = word,
                                          .x = isLeft ? kLeftTitleTextDx : kRightTitleTextDx,
@@ -460,8 +479,9 @@ std::shared_ptr<platform::Group> WordSelectionScene::makeTitleGhost(const std::s
                                          .width = isLeft && ghost ? ghost->imageWidth : 0,
                                          .align = "center"});
   text->fill = kTitleColor;
-  group->insert(text);
-  return group;
+  text->outline = kTitleOutline;
+  title.word->insert(text);
+  return title;
 }
 
 void WordSelectionScene::hideSceneButtons() {

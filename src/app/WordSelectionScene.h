@@ -71,6 +71,7 @@ class WordSelectionScene : public platform::Scene {
   std::shared_ptr<CMN::ButtonDecorator> makeButton(const std::string& image, const std::string& symbol,
                                                    void (WordSelectionScene::*action)());
   void makePuzzleLayer();
+  void placeEffects();
   void installFrameHandler();
   void removeFrameHandler();
   void hideSceneButtons();
@@ -88,8 +89,13 @@ class WordSelectionScene : public platform::Scene {
   void redoScene();
   void goToNextScene();
   void startScene();
+  // A title ghost's picture and its word move in step as two groups, so that the word can lie above
+  // the other ghost too.
+  struct TitleGhost {
+    std::shared_ptr<platform::Group> body, word;
+  };
   void makeTitleGhosts();
-  std::shared_ptr<platform::Group> makeTitleGhost(const std::string& word, bool isLeft);
+  TitleGhost makeTitleGhost(const std::string& word, bool isLeft);
   int sceneCount() const { return static_cast<int>(sceneData_.size()); }
   app::SceneRecord* sceneAt(int number);
 

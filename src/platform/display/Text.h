@@ -20,6 +20,12 @@ struct TextOptions {
   std::string align = "left";  // "left", "center" or "right" within the width
 };
 
+// A solid edge of one colour around every glyph, drawn under the text; none while its width is 0.
+struct TextOutline {
+  Color color{0, 0, 0, 1};
+  double width = 0;  // content units
+};
+
 // One laid-out row; x and y are its top-left corner from the text's top-left corner.
 struct TextLine {
   std::string text;
@@ -50,6 +56,8 @@ class Text : public PaintedObject {
 
   const std::vector<TextLine>& lines() const { return lines_; }
   double lineHeight() const { return lineHeight_; }
+
+  TextOutline outline;
 
  private:
   void layout();

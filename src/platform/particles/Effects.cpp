@@ -22,6 +22,13 @@ ParticleType spinningGrower(const char* picture, double size, BlendMode blend, d
   return t;
 }
 
+// Opacity falls from 1 to 0 over the particle's one second, so a burst thins out instead of
+// vanishing at full strength.
+void fadeOverLife(ParticleType& type) {
+  type.fadeOutSpeed = 1000 / type.lifeSpan;
+  type.fadeOutDelay = 0;
+}
+
 EmitterSettings everyWay(double x, double y, EmissionArea area) {
   return {.x = x, .y = y, .area = area, .angle = 0, .directionVariation = 360};
 }
@@ -37,25 +44,29 @@ bool addEffect(ParticleSystem& system, const Effect& effect) {
 }
 
 Effect smoke() {
-  return {.typeName = "Smoke",
-          .type = spinningGrower("images/particle_grey_smoke.png", 160, BlendMode::normal, 500, 50),
-          .emitterName = "E1",
-          .emitter = everyWay(0, 0, EmissionArea::ring(20)),
-          .rate = 100,
-          .durationMs = 1000};
+  Effect e{.typeName = kSmokeType,
+           .type = spinningGrower("images/particle_grey_smoke.png", 160, BlendMode::normal, 500, 50),
+           .emitterName = "E1",
+           .emitter = everyWay(0, 0, EmissionArea::ring(20)),
+           .rate = 100,
+           .durationMs = 1000};
+  fadeOverLife(e.type);
+  return e;
 }
 
 Effect sparkle(double x, double y, double lineLength) {
-  return {.typeName = "Sparkle",
-          .type = spinningGrower(kStars, 32, BlendMode::add, 30, 5),
-          .emitterName = "E2",
-          .emitter = everyWay(x, y, EmissionArea::line(lineLength)),
-          .rate = 200,
-          .durationMs = 1000};
+  Effect e{.typeName = kSparkleType,
+           .type = spinningGrower(kStars, 32, BlendMode::add, 30, 5),
+           .emitterName = "E2",
+           .emitter = everyWay(x, y, EmissionArea::line(lineLength)),
+           .rate = 200,
+           .durationMs = 1000};
+  fadeOverLife(e.type);
+  return e;
 }
 
 Effect sparkle2(double x, double y) {
-  Effect e{.typeName = "Sparkle2",
+  Effect e{.typeName = kSparkle2Type,
            .type = spinningGrower(kStars, 32, BlendMode::add, 300, 5),
            .emitterName = "E3",
            .emitter = everyWay(x, y, EmissionArea::ring(10)),

@@ -15,14 +15,21 @@ struct Effect {
   double durationMs = 0;  // of each start
 };
 
+// The effects' particle type names, by which an app finds each effect's own layer.
+inline constexpr const char* kSmokeType = "Smoke";
+inline constexpr const char* kSparkleType = "Sparkle";
+inline constexpr const char* kSparkle2Type = "Sparkle2";
+
 // Creates the effect's type and emitter and attaches one to the other; false, with a log line, when
 // any step fails.
 bool addEffect(ParticleSystem& system, const Effect& effect);
 
-// A puff of grey smoke from a ring of radius 20: type "Smoke", emitter "E1". The emitter sits at the
-// origin; the app moves it where the puff belongs before each start.
+// A puff of grey smoke from a ring of radius 20, each puff thinning out over its life: type "Smoke",
+// emitter "E1". The emitter sits at the origin; the app moves it where the puff belongs before each
+// start.
 Effect smoke();
-// Coloured stars, added together, from a level line: type "Sparkle", emitter "E2".
+// Coloured stars, added together, from a level line, each fading over its life: type "Sparkle",
+// emitter "E2".
 Effect sparkle(double x, double y, double lineLength);
 // A burst of coloured stars from a ring of radius 10 that fade after a moment: type "Sparkle2",
 // emitter "E3".

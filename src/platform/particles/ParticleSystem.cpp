@@ -35,6 +35,19 @@ bool ParticleSystem::createParticleType(const std::string& name, const ParticleT
   return true;
 }
 
+std::shared_ptr<Group> ParticleSystem::typeLayer(const std::string& type) {
+  if (!kinds_.contains(type)) {
+    logMissing("particle type", type);
+    return nullptr;
+  }
+  auto& group = typeLayers_[type];
+  if (!group) {
+    group = newGroup();
+    group->name = "particles " + type;
+  }
+  return group;
+}
+
 bool ParticleSystem::createEmitter(const std::string& name, const EmitterSettings& settings) {
   if (emitters_.contains(name)) {
     logLine("particles: emitter '" + name + "' exists already");
@@ -91,6 +104,8 @@ void ParticleSystem::update(double timeMs) {
 void ParticleSystem::cleanUp() {
   for (auto& p : particles_) p.sprite->removeSelf();
   particles_.clear();
+  for (auto& [name, group] : typeLayers_) group->removeSelf();
+  typeLayers_.clear();
   emitters_.clear();
   kinds_.clear();
   stopListening();
@@ -114,7 +129,8 @@ void ParticleSystem::spawn(const std::shared_ptr<const ParticleKind>& kind, cons
   sprite->name = kind->name;
   sprite->blendMode = type.blendMode;
   sprite->fill = type.color;
-  layer_->insert(sprite);
+  const auto own = typeLayers_.find(kind->name);
+  (own != typeLayers_.end() ? own->second : layer_)->insert(sprite);
   particles_.push_back({kind, start, birth, std::move(sprite)});
 }
 

@@ -14,9 +14,10 @@
 namespace platform::particles {
 
 // Particle types and named emitters, and the particles they make, drawn as pictures in a group of
-// its own that the app places above whatever the effects should cover. While an emitter runs or a
-// particle lives, a per-frame listener moves everything on; a particle goes when its life ends, when
-// it has faded out, or when it lies wholly outside the visible screen.
+// its own that the app places above whatever the effects should cover. A type can be given a group
+// of its own instead, so that each effect lies at its own depth among the app's layers. While an emitter runs
+// or a particle lives, a per-frame listener moves everything on; a particle goes when its life ends, when it
+// has faded out, or when it lies wholly outside the visible screen.
 //
 // Names are the app's handles: a call with a name that does not exist logs a line and does nothing.
 class ParticleSystem {
@@ -28,6 +29,9 @@ class ParticleSystem {
   ParticleSystem& operator=(const ParticleSystem&) = delete;
 
   const std::shared_ptr<Group>& layer() const { return layer_; }
+  // From now on the type's particles are drawn in this group, which the app places; the same group
+  // on every call. Null, with a log line, for a type that does not exist.
+  std::shared_ptr<Group> typeLayer(const std::string& type);
 
   // False, with a log line, when the name is taken or the picture cannot be found.
   bool createParticleType(const std::string& name, const ParticleType& type);
@@ -43,7 +47,8 @@ class ParticleSystem {
   // Brings everything to `timeMs`; called by the frame listener, and harmless to call again.
   void update(double timeMs);
 
-  // Removes every particle, emitter and type and stops the frame listener; the layer stays, empty.
+  // Removes every particle, emitter and type and stops the frame listener; the layer stays, empty,
+  // and the types' own groups leave the display.
   void cleanUp();
 
   int particleCount() const { return static_cast<int>(particles_.size()); }
@@ -71,6 +76,7 @@ class ParticleSystem {
   Runtime& runtime_;
   std::shared_ptr<Group> layer_;
   std::map<std::string, std::shared_ptr<const ParticleKind>> kinds_;
+  std::map<std::string, std::shared_ptr<Group>> typeLayers_;
   std::map<std::string, Emitter> emitters_;
   std::vector<Particle> particles_;
   int listenerId_ = 0;

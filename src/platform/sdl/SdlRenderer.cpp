@@ -349,6 +349,16 @@ void SdlRenderer::drawText(const Text& text, const Affine& toPixels, double alph
       drawQuad(q, toPixels);
     }
   };
+  if (text.outline.width > 0) {
+    // Copies round a circle: at these steps neighbouring copies overlap for any stroke wider than
+    // the outline, so the edge reads as solid.
+    constexpr int kSteps = 16;
+    for (int k = 0; k < kSteps; ++k) {
+      const double angle = 2 * M_PI * k / kSteps;
+      drawRows({text.outline.width * std::cos(angle), text.outline.width * std::sin(angle)},
+               text.outline.color);
+    }
+  }
   if (const auto* embossed = dynamic_cast<const EmbossedText*>(&text)) {
     const auto relief = embossed->embossColor();
     drawRows(EmbossedText::kHighlightOffset, relief.highlight);

@@ -58,4 +58,25 @@ TEST(ParticleEffects, EachBurstsFromItsEmitterForOneSecondAndIsGoneASecondLater)
   }
 }
 
+// A burst thins out over its second: the smoke so that what it covers shows through soon, the
+// sparkle line so that it leaves the text it lies under. The finale's burst keeps its own later fade.
+TEST(ParticleEffects, OpacityOverTheParticlesLife) {
+  const struct {
+    const char* name;
+    ParticleType type;
+    double at250, at500, at900;
+  } cases[] = {
+      {"Smoke", smoke().type, 0.75, 0.5, 0.1},
+      {"Sparkle", sparkle(0, 0, 100).type, 0.75, 0.5, 0.1},
+      {"Sparkle2", sparkle2(0, 0).type, 1, 0.9, 0.7},
+  };
+  const ParticleStart born{.alpha = 1};
+  for (const auto& c : cases) {
+    EXPECT_NEAR(poseAt(c.type, born, 0).alpha, 1, 1e-9) << c.name;
+    EXPECT_NEAR(poseAt(c.type, born, 250).alpha, c.at250, 1e-9) << c.name;
+    EXPECT_NEAR(poseAt(c.type, born, 500).alpha, c.at500, 1e-9) << c.name;
+    EXPECT_NEAR(poseAt(c.type, born, 900).alpha, c.at900, 1e-9) << c.name;
+  }
+}
+
 }  // namespace

@@ -255,6 +255,29 @@ TEST(ParticleSystem, CleanUpRemovesEverythingAndDestroyingTakesTheLayerAway) {
   EXPECT_EQ(bench.res.rt.enterFrameListenerCount(), 0);
 }
 
+TEST(ParticleSystem, ATypeWithALayerOfItsOwnDrawsThereAndCleanUpTakesThatLayerOffTheDisplay) {
+  ParticleBench bench;
+  bench.run("A", ParticleBench::still(), kCentre, 100, 1000);
+  bench.run("B", ParticleBench::still(), kCentre, 100, 1000);
+  const auto own = bench.system->typeLayer("B");
+  ASSERT_TRUE(own);
+  EXPECT_EQ(bench.system->typeLayer("B"), own);
+  bench.res.rt.stage().insert(0, own);
+  bench.advanceTo(500);
+  ASSERT_GT(own->numChildren(), 0);
+  for (const auto& p : own->children()) EXPECT_EQ(p->name, "B");
+  for (const auto& p : bench.sprites()) EXPECT_EQ(p->name, "A");
+  EXPECT_FALSE(bench.sprites().empty());
+  {
+    LogCapture log;
+    EXPECT_FALSE(bench.system->typeLayer("X"));
+    EXPECT_TRUE(log.contains("particles: no particle type named 'X'"));
+  }
+  bench.system->cleanUp();
+  EXPECT_EQ(own->parent(), nullptr);
+  EXPECT_EQ(own->numChildren(), 0);
+}
+
 TEST(ParticleSystem, RepeatsExactlyUnderTheSameSeed) {
   const auto positions = [](std::uint64_t seed) {
     ParticleBench bench(seed);

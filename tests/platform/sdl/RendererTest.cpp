@@ -172,6 +172,35 @@ TEST(Renderer, TextIsDrawnAtTheSizeItWasMeasured) {
   EXPECT_NEAR((xMin + xMax) / 4.0, 240, 2);  // centred on its position
 }
 
+TEST(Renderer, OutlineRingsTheGlyphsInItsColourAndLeavesTheFillInside) {
+  Scene s(960, 640);
+  auto text = newText({.text = "I", .x = 240, .y = 160, .font = "Chewy", .fontSize = 60});
+  text->setFillColor(1, 1, 0);
+  text->outline = {.color = {0, 0, 1, 1}, .width = 3};
+  s.rt.stage().insert(text);
+  const Pixels p = s.drawOffscreen();
+  // Along the middle row: blue edge, yellow stem, blue edge, each edge about the outline's width.
+  const int row = 320;
+  int firstBlue = -1, firstYellow = -1, lastYellow = -1, lastBlue = -1;
+  for (int x = 0; x < p.width; ++x) {
+    const std::uint32_t c = p.at(x, row) & 0xffffff;
+    if (c == 0x0000ff) {
+      if (firstBlue < 0) firstBlue = x;
+      lastBlue = x;
+    }
+    if (c == 0xffff00) {
+      if (firstYellow < 0) firstYellow = x;
+      lastYellow = x;
+    }
+  }
+  ASSERT_GE(firstYellow, 0);
+  ASSERT_GE(firstBlue, 0);
+  EXPECT_LT(firstBlue, firstYellow);
+  EXPECT_GT(lastBlue, lastYellow);
+  EXPECT_NEAR((firstYellow - firstBlue) / 2.0, 3, 1.5);
+  EXPECT_NEAR((lastBlue - lastYellow) / 2.0, 3, 1.5);
+}
+
 TEST(Renderer, ScreenshotIsWrittenAsPng) {
   Scene s;
   s.rt.stage().insert(newRect(240, 160, 100, 100));

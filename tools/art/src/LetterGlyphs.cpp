@@ -20,10 +20,14 @@ constexpr double kMarginX = 1.0;    // free units either side of the ink
 struct PathWriter {
   std::string d;
   double sx, sy, ox, oy;
+  // Heights above `squashFrom` (units above the baseline) are multiplied by `squash`.
+  double squashFrom = 0, squash = 1;
   char buffer[64];
 
   void point(const FT_Vector* v) {
-    std::snprintf(buffer, sizeof buffer, " %.3f %.3f", ox + v->x * sx, oy - v->y * sy);
+    double up = v->y * sy;
+    if (up > squashFrom) up = squashFrom + (up - squashFrom) * squash;
+    std::snprintf(buffer, sizeof buffer, " %.3f %.3f", ox + v->x * sx, oy - up);
     d += buffer;
   }
   static PathWriter& of(void* user) { return *static_cast<PathWriter*>(user); }
@@ -97,7 +101,8 @@ std::optional<LetterGlyphs> LetterGlyphs::open(const std::string& fontFile) {
   return LetterGlyphs(std::move(face));
 }
 
-std::optional<GlyphPlacement> LetterGlyphs::place(char letter, int prescribedWidth) const {
+std::optional<GlyphPlacement> LetterGlyphs::place(char letter, int prescribedWidth,
+                                                  std::optional<double> top) const {
   auto box = face_->load(letter);
   if (!box) {
     std::cerr << "art: the letter font has no glyph for " << letter << "\n";
@@ -115,7 +120,12 @@ std::optional<GlyphPlacement> LetterGlyphs::place(char letter, int prescribedWid
   placed.isCapital = std::isupper(static_cast<unsigned char>(letter)) != 0;
   placed.baselineY = baselineY_;
   placed.xHeightTopY = baselineY_ - xHeight_;
-  PathWriter writer{"", sx, scale_, (placed.width - ink * sx) / 2 - box->xMin * sx, baselineY_, {}};
+  PathWriter writer{"", sx, scale_, (placed.width - ink * sx) / 2 - box->xMin * sx, baselineY_};
+  const double rise = box->yMax * scale_ - xHeight_;
+  if (top && rise > 0) {
+    writer.squashFrom = xHeight_;
+    writer.squash = std::max(0.0, baselineY_ - *top - xHeight_) / rise;
+  }
   FT_Outline_Funcs funcs{
       &PathWriter::moveTo, &PathWriter::lineTo, &PathWriter::conicTo, &PathWriter::cubicTo, 0, 0};
   FT_Outline_Decompose(&face_->face->glyph->outline, &funcs, &writer);

@@ -25,8 +25,10 @@ class LetterGlyphs {
 
   static std::optional<LetterGlyphs> open(const std::string& fontFile);
 
-  // `prescribedWidth` 0 lets the glyph choose its own width.
-  std::optional<GlyphPlacement> place(char letter, int prescribedWidth) const;
+  // `prescribedWidth` 0 lets the glyph choose its own width. A `top` (units from the picture's
+  // top) shortens the part above the x-height so that the ink starts there; the x-height part
+  // keeps its shape.
+  std::optional<GlyphPlacement> place(char letter, int prescribedWidth, std::optional<double> top = {}) const;
 
  private:
   struct Face;

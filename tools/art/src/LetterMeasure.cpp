@@ -17,6 +17,13 @@ constexpr double kDescenderDrop = 5.0;
 // capitals fill the picture almost to its top, so their eyes sit just inside the top edge.
 constexpr double kSmallEyeRise = 3.0;
 constexpr double kCapitalEyeDrop = 2.0;
+// A top that reaches out more than this past the ink just under it is a bar or an arm (the
+// crossbar of t, the arm of r, the bars of T, E, F, Z, the serif of I): the stroke that tells the
+// letter apart, which eyes must leave in view.
+constexpr double kBarDepth = 12.0;     // units below the top edge where the ink under a bar lies
+constexpr double kBarOverhang = 12.0;  // how much wider than that ink a bar is
+constexpr double kEyeRadius = 8.5;     // of the eye's white
+constexpr double kBarCover = 2.0;      // how far eyes may reach into a bar
 
 // The largest 4-connected piece of ink: the letter without a separate dot.
 std::vector<bool> mainBody(const Image& glyph) {
@@ -65,6 +72,31 @@ int lastRow(const std::vector<bool>& body, int w) {
   return 0;
 }
 
+// Leftmost and rightmost ink pixel in rows [from, to); right < left when the rows hold none.
+struct Span {
+  int left, right;
+  int width() const { return right + 1 - left; }
+};
+
+Span inkSpan(const std::vector<bool>& body, int w, int from, int to) {
+  Span span{w, -1};
+  for (int y = std::max(0, from); y < to && static_cast<std::size_t>(y) * w < body.size(); ++y) {
+    for (int x = 0; x < w; ++x) {
+      if (!body[static_cast<std::size_t>(y) * w + x]) continue;
+      span.left = std::min(span.left, x);
+      span.right = std::max(span.right, x);
+    }
+  }
+  return span;
+}
+
+bool isBar(const std::vector<bool>& body, int w, int top, double s) {
+  const Span head = inkSpan(body, w, top, top + static_cast<int>(kBandDepth * s));
+  const int under = top + static_cast<int>(kBarDepth * s);
+  const Span below = inkSpan(body, w, under, under + static_cast<int>(2 * s));
+  return below.width() > 0 && (head.width() - below.width()) / s > kBarOverhang;
+}
+
 }  // namespace
 
 LetterMetrics measureLetter(const Image& glyph, int scale, const GlyphPlacement& placement) {
@@ -74,22 +106,19 @@ LetterMetrics measureLetter(const Image& glyph, int scale, const GlyphPlacement&
   const int inkTop = firstRow(body, w, 0);
   const bool tall = inkTop / s < placement.xHeightTopY - kAscenderRise;
   // The eyes of a tall small letter sit on its bowl or shoulder; a capital's on its top.
+  // When that part starts with a crossbar (t), the eyes go on the ascender above it instead.
   const int searchFrom =
       placement.isCapital || !tall ? inkTop : static_cast<int>((placement.xHeightTopY - 1) * s);
-  const int top = firstRow(body, w, std::max(0, searchFrom));
-  int left = w, right = -1;
-  const int bandEnd = std::min(glyph.height, top + static_cast<int>(kBandDepth * s));
-  for (int y = top; y < bandEnd; ++y) {
-    for (int x = 0; x < w; ++x) {
-      if (!body[static_cast<std::size_t>(y) * w + x]) continue;
-      left = std::min(left, x);
-      right = std::max(right, x);
-    }
-  }
-  const double middle = (left + right + 1) / (2 * s) - w / (2 * s);
-  const double span = (right + 1 - left) / s;
+  int top = firstRow(body, w, std::max(0, searchFrom));
+  if (top != inkTop && isBar(body, w, top, s)) top = inkTop;
+  // Eyes on any other bar or arm sit above it, just touching it.
+  const bool bar = isBar(body, w, top, s);
+  const Span band = inkSpan(body, w, top, std::min(glyph.height, top + static_cast<int>(kBandDepth * s)));
+  const double middle = (band.left + band.right + 1) / (2 * s) - w / (2 * s);
+  const double span = band.width() / s;
   const double gap = span < kTwoEyeSpan ? 0 : std::min(kEyeGap, (span - 14) / 2);
-  const double eyeShift = placement.isCapital ? kCapitalEyeDrop : -kSmallEyeRise;
+  const double eyeShift =
+      bar ? kBarCover - kEyeRadius : (placement.isCapital ? kCapitalEyeDrop : -kSmallEyeRise);
   const double eyeY = top / s + eyeShift - LetterGlyphs::kPictureHeight / 2.0;
   LetterMetrics m;
   m.eye1x = static_cast<int>(std::lround(middle - gap));

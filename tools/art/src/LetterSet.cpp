@@ -35,10 +35,13 @@ std::optional<Image> renderGlyph(const GlyphPlacement& placement, int scale) {
   return doc->render(placement.width * scale, LetterGlyphs::kPictureHeight * scale);
 }
 
-std::optional<Letter> makeLetter(const LetterGlyphs& glyphs, char c, const json& given, bool glasses) {
+std::optional<Letter> makeLetter(const LetterGlyphs& glyphs, char c, const json& given, const json& glyphTops,
+                                 bool glasses) {
   const std::string key(1, c);
   const json row = given.value(key, json::object());
-  auto placement = glyphs.place(c, row.value("width", 0));
+  std::optional<double> top;
+  if (glyphTops.contains(key)) top = glyphTops[key].get<double>();
+  auto placement = glyphs.place(c, row.value("width", 0), top);
   if (!placement) return std::nullopt;
   // A row without eye positions may still prescribe the width; the rest is then measured.
   Letter letter{c, *placement, {}, glasses, !row.contains("eye1x")};
@@ -79,13 +82,14 @@ std::optional<std::vector<Letter>> buildLetterSet(const std::string& fontFile, c
   if (!glyphs) return std::nullopt;
   const json rows = readJson(rowsFile);
   const json given = rows.value("given", json::object());
+  const json glyphTops = rows.value("glyphTops", json::object());
   const auto glassesList = rows.value("useGlasses", std::vector<std::string>{});
   std::vector<Letter> letters;
   for (const std::string alphabet : {"abcdefghijklmnopqrstuvwxyz", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"}) {
     for (char c : alphabet) {
       const bool glasses =
           std::find(glassesList.begin(), glassesList.end(), std::string(1, c)) != glassesList.end();
-      auto letter = makeLetter(*glyphs, c, given, glasses);
+      auto letter = makeLetter(*glyphs, c, given, glyphTops, glasses);
       if (!letter) return std::nullopt;
       letters.push_back(std::move(*letter));
     }

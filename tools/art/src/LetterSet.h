@@ -19,7 +19,8 @@ struct Letter {
 
 // All 52 letters, small ones first. `rowsFile` holds the rows that are given rather than
 // measured ("given": letter -> row; a row with only "width" prescribes the width and is
-// measured otherwise) and the letters that wear glasses ("useGlasses").
+// measured otherwise), the letters drawn with a shortened ascender ("glyphTops": letter -> top of
+// its ink in units from the picture's top) and the letters that wear glasses ("useGlasses").
 std::optional<std::vector<Letter>> buildLetterSet(const std::string& fontFile, const std::string& rowsFile);
 
 // The picture file of a letter, below the resource root, without scale suffix.
