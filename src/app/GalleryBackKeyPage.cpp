@@ -5,6 +5,7 @@
 #include "CMN/ButtonDecorator.h"
 #include "CMN/GlobalConfig.h"
 #include "CMN/KPUtil/BackKey.h"
+#include "app/GalleryWidgets.h"
 #include "platform/display/PaintedObject.h"
 
 namespace app {
@@ -48,17 +49,8 @@ void GalleryBackKeyPage::decorate() {
 
 std::shared_ptr<CMN::ButtonDecorator> GalleryBackKeyPage::addButton(const std::string& text, double x,
                                                                     std::function<void()> onRelease) {
-  auto button = platform::make<CMN::ButtonDecorator>();
-  button->decorate("CMN/cmn_images/CMN_Btn_ParentCheckBg.png", 190, 30,
-                   {.onRelease = platform::guard(this, std::move(onRelease)),
-                    .enableTouch = true,
-                    .pressAnimationType = "pressDown",
-                    .text = text,
-                    .font = "Nunito-Regular",
-                    .fontSize = 12,
-                    .autoSizeText = true});
-  button->x = CMN::globals().W.value_or(480) / 2 + x;
-  button->y = 285;
+  auto button = galleryButton(text, CMN::globals().W.value_or(480) / 2 + x, 285, 190,
+                              platform::guard(this, std::move(onRelease)), 30);
   insert(button);
   buttons_.push_back(button);
   return button;

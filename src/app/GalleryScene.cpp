@@ -6,6 +6,7 @@
 #include "CMN/KPUtil/BackKey.h"
 #include "CMN/KPUtil/Log.h"
 #include "CMN/KPUtil/SceneTransition.h"
+#include "app/GalleryWidgets.h"
 #include "platform/display/PaintedObject.h"
 #include "platform/display/Text.h"
 
@@ -14,7 +15,6 @@ namespace {
 
 namespace KPUtil = CMN::KPUtil;
 
-constexpr const char* kButtonImage = "CMN/cmn_images/CMN_Btn_ParentCheckBg.png";
 constexpr int kColumns = 3;
 constexpr double kButtonWidth = 140, kButtonHeight = 26, kRowGap = 32, kListTop = 70;
 
@@ -62,18 +62,7 @@ void GalleryScene::makeList() {
 std::shared_ptr<CMN::ButtonDecorator> GalleryScene::makeButton(const std::string& text, double x, double y,
                                                                double width,
                                                                std::function<void()> onRelease) {
-  auto button = platform::make<CMN::ButtonDecorator>();
-  button->decorate(kButtonImage, width, kButtonHeight,
-                   {.onRelease = platform::guard(this, std::move(onRelease)),
-                    .enableTouch = true,
-                    .pressAnimationType = "pressDown",
-                    .text = text,
-                    .font = "Nunito-Regular",
-                    .fontSize = 12,
-                    .autoSizeText = true});
-  button->x = x;
-  button->y = y;
-  return button;
+  return galleryButton(text, x, y, width, platform::guard(this, std::move(onRelease)), kButtonHeight);
 }
 
 void GalleryScene::show(const platform::SceneEvent& event) {

@@ -4,6 +4,7 @@
 #include "CMN/GlobalConfig.h"
 #include "CMN/KPUtil/SceneTransition.h"
 #include "app/GalleryScene.h"
+#include "app/GalleryWidgets.h"
 #include "platform/display/Text.h"
 #include "platform/services/RuntimeLocal.h"
 
@@ -56,19 +57,8 @@ void GalleryTransitionPage::decorate() {
   status->y = 110;
   insert(status);
   const auto addButton = [this, w](const std::string& text, double x, bool black, bool noSign) {
-    auto button = platform::make<CMN::ButtonDecorator>();
-    button->decorate(
-        "CMN/cmn_images/CMN_Btn_ParentCheckBg.png", 170, 30,
-        {.onRelease = platform::guard(this, [this, black, noSign] { changeScene(black, noSign); }),
-         .enableTouch = true,
-         .pressAnimationType = "pressDown",
-         .text = text,
-         .font = "Nunito-Regular",
-         .fontSize = 12,
-         .autoSizeText = true});
-    button->x = w / 2 + x;
-    button->y = 180;
-    insert(button);
+    insert(galleryButton(text, w / 2 + x, 180, 170,
+                         platform::guard(this, [this, black, noSign] { changeScene(black, noSign); }), 30));
   };
   addButton("Black, LOADING", -95, true, false);
   addButton("Shade, no sign", 95, false, true);

@@ -4,13 +4,12 @@ namespace app {
 namespace {
 constexpr const char* kButtonImage = "CMN/cmn_images/CMN_Btn_ParentCheckBg.png";
 constexpr const char* kFont = "Nunito-Regular";
-constexpr double kButtonHeight = 28;
 }  // namespace
 
 std::shared_ptr<CMN::ButtonDecorator> galleryButton(const std::string& text, double x, double y, double width,
-                                                    std::function<void()> onRelease) {
+                                                    std::function<void()> onRelease, double height) {
   auto button = platform::make<CMN::ButtonDecorator>();
-  button->decorate(kButtonImage, width, kButtonHeight,
+  button->decorate(kButtonImage, width, height,
                    {.onRelease = std::move(onRelease),
                     .enableTouch = true,
                     .pressAnimationType = "pressDown",

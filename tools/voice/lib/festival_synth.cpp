@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "audio_file.h"
+#include "spoken_text.h"
 #include "tool_error.h"
 
 namespace morglet::voice {
@@ -51,13 +52,6 @@ std::vector<std::string> reportedStarts(const std::string& printed) {
   for (std::string line; std::getline(in, line);)
     if (line.rfind("@@ ", 0) == 0) starts.push_back(line.substr(3));
   return starts;
-}
-
-int codePoints(const std::string& s) {
-  int n = 0;
-  for (unsigned char c : s)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
 }
 
 }  // namespace

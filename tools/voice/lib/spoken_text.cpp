@@ -6,16 +6,12 @@
 
 namespace morglet::voice {
 
-namespace {
-
-int codePoints(const std::string& s) {
+int codePoints(const std::string& text) {
   int n = 0;
-  for (unsigned char c : s)
+  for (unsigned char c : text)
     if ((c & 0xC0) != 0x80) ++n;
   return n;
 }
-
-}  // namespace
 
 SpokenText joinWords(const std::vector<std::string>& words) {
   SpokenText out;

@@ -18,6 +18,9 @@ struct SpokenText {
 
 SpokenText joinWords(const std::vector<std::string>& words);
 
+// Characters of UTF-8 text, as the engines count text positions.
+int codePoints(const std::string& text);
+
 // The sample at which each word begins. Events are matched to words by where they point in the text,
 // so a word the engine splits or a stray event cannot shift the words after it. Throws when a word
 // has no event or the starts do not rise.
