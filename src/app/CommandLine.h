@@ -19,8 +19,10 @@ struct CommandLine {
   int windowWidth = 960, windowHeight = 640;  // the window, or the screen of a headless run
   bool debug = false;
   bool help = false;
-  bool autoplay = false;              // play the built-in story by itself to its end
-  std::optional<std::string> locale;  // the device's locale, "ll_CC"
+  bool autoplay = false;                // play the built-in story by itself to its end
+  std::optional<std::string> locale;    // the device's locale, "ll_CC"
+  std::optional<std::string> services;  // a JSON file of server addresses that replace the build's
+  bool offline = false;                 // no outside service is reached; the app plays as without network
 };
 
 // The parsed command line, or the reason it could not be parsed.
