@@ -24,8 +24,6 @@ struct AnalyticsClient {
   std::function<void(const std::string& key)> init;
   std::function<void(const std::string& eventName)> logEvent;
 };
-// The client of the platform's native interface.
-AnalyticsClient platformAnalyticsClient();
 
 // The process-wide configuration. Start-up fills it in the order of its steps; everything else
 // only reads it. An absent field is std::nullopt; a flag that is absent counts as false.
