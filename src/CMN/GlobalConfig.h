@@ -76,6 +76,9 @@ struct GlobalConfig {
   std::optional<std::string> kDebugRemoteServer;
   std::optional<std::string> kDebugVELContentServer;
   std::optional<std::string> kDebugTargetImageSuffix;  // "@1x", "@2x" or "@4x"
+  // The hosted backend's credentials, secrets like the keys above; this app configures none.
+  std::optional<std::string> kParseAppID;
+  std::optional<std::string> kParseAPIKey;
   // Consulted only when kAppMarket is absent.
   std::optional<bool> kIsGoogleMarket;
   std::optional<bool> kIsAmazonMarket;
