@@ -65,15 +65,17 @@ std::string timeStamp() {
   return platform::json::numberToText(std::floor(platform::Runtime::current().unixSeconds()));
 }
 
-// The decoded body of a 2xx answer; none for anything else, with the reason in `why`.
-std::optional<platform::json::Value> decodedAnswer(const NetworkEvent& event, std::string& why) {
-  if (!isSuccess(event)) {
-    why = "status " + std::to_string(event.status);
-    return std::nullopt;
-  }
-  auto decoded = platform::json::decode(event.response);
-  if (!decoded) why = "Bad JSON returned";
-  return decoded;
+// The body of a 2xx answer, decoded; none for any other answer, and for a body that is not JSON,
+// which is then marked.
+struct Decoded {
+  std::optional<platform::json::Value> body;
+  bool badJson = false;
+};
+Decoded decodeAnswer(const NetworkEvent& event) {
+  if (!isSuccess(event)) return {};
+  auto body = platform::json::decode(event.response);
+  const bool bad = !body;
+  return {std::move(body), bad};
 }
 
 bool succeeded(const std::optional<platform::json::Value>& body) {
@@ -87,8 +89,7 @@ void checkLatestVersionResponse(const NetworkEvent& event) {
     KPUtil::logDebug("checkLatestVersionResponse: Network error");
     return;
   }
-  std::string why;
-  const auto body = decodedAnswer(event, why);
+  const auto body = decodeAnswer(event).body;
   const auto callback = state().versionSlot;
   if (!succeeded(body)) {
     KPUtil::logDebug("checkLatestVersionResponse: Failed");
@@ -107,10 +108,9 @@ void registerDevicePushMsgResponse(const NetworkEvent& event) {
   if (event.isError) {
     KPUtil::logDebug("registerDevicePushMsgResponse: Network Error");
   } else {
-    std::string why;
-    const auto body = decodedAnswer(event, why);
-    if (why == "Bad JSON returned") KPUtil::logError("registerDevicePushMsgResponse: " + why);
-    registered = succeeded(body);
+    const Decoded answer = decodeAnswer(event);
+    if (answer.badJson) KPUtil::logError("registerDevicePushMsgResponse: Bad JSON returned");
+    registered = succeeded(answer.body);
   }
   if (callback) callback(registered);
 }
@@ -123,11 +123,12 @@ void getJSONFileResponse(const NetworkEvent& event) {
     callback(std::nullopt);
     return;
   }
-  std::string why;
-  auto body = decodedAnswer(event, why);
-  if (!body && why == "Bad JSON returned") KPUtil::logError("serverUtil.getJSONFileResponse: " + why);
-  if (!body && why != "Bad JSON returned") KPUtil::logDebug("serverUtil.getJSONFileResponse: " + why);
-  callback(std::move(body));
+  Decoded answer = decodeAnswer(event);
+  if (answer.badJson)
+    KPUtil::logError("serverUtil.getJSONFileResponse: Bad JSON returned");
+  else if (!answer.body)
+    KPUtil::logDebug("serverUtil.getJSONFileResponse: status " + std::to_string(event.status));
+  callback(std::move(answer.body));
 }
 
 }  // namespace
