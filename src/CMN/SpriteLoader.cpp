@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "CMN/AssetManager.h"
 #include "CMN/GlobalConfig.h"
 #include "CMN/KPUtil/Files.h"
 #include "CMN/KPUtil/Log.h"
-#include "CMN/TargetImageSuffix.h"
 #include "platform/core/Runtime.h"
 #include "platform/services/RuntimeLocal.h"
 #include "platform/system/ModuleRegistry.h"
@@ -38,7 +38,7 @@ bool fileExists(const std::string& name, platform::Directory dir) {
 }
 
 bool chooseHighRes(const std::string& id, const std::optional<platform::Directory>& directory) {
-  if (getTargetImageSuffix() != "@2x") return false;
+  if (AssetManager::getTargetImageSuffix() != "@2x") return false;
   const platform::Directory dir = directory.value_or(platform::Directory::resource);
   const std::string hdImage = id + "-hd.png";
   if (globals().kIsOniOS.value_or(false)) return fileExists(hdImage, dir);

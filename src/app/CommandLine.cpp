@@ -60,7 +60,7 @@ std::variant<CommandLine, std::string> parseCommandLine(int argc, const char* co
     const std::string_view arg = argv[i];
     const bool takesValue = arg == "--data-dir" || arg == "--resources" || arg == "--seed" ||
                             arg == "--run-for" || arg == "--screenshots" || arg == "--window" ||
-                            arg == "--locale" || arg == "--environment";
+                            arg == "--locale" || arg == "--environment" || arg == "--services";
     if (takesValue && i + 1 >= argc) return std::string(arg) + " needs a value";
     const std::string_view value = takesValue ? argv[++i] : "";
     if (arg == "--headless") {
@@ -79,6 +79,11 @@ std::variant<CommandLine, std::string> parseCommandLine(int argc, const char* co
       line.gallery = true;
     } else if (arg == "--back-key") {
       line.backKey = true;
+    } else if (arg == "--offline") {
+      line.offline = true;
+    } else if (arg == "--services") {
+      if (value.empty()) return std::string(arg) + " needs a file";
+      line.services = std::string(value);
     } else if (arg == "--debug") {
       line.debug = true;
     } else if (arg == "--help" || arg == "-h") {
@@ -113,7 +118,7 @@ std::string usageText() {
   return "usage: morglet-dazer [--headless] [--window WxH] [--screenshots DIR] [--data-dir DIR]\n"
          "                     [--resources DIR] [--seed N] [--run-for MS] [--autoplay] [--locale ll_CC]\n"
          "                     [--gallery] [--back-key] [--environment device|simulator] [--fullscreen]\n"
-         "                     [--debug] [--version] [--help]\n"
+         "                     [--services FILE] [--offline] [--debug] [--version] [--help]\n"
          "  --headless       run on the virtual clock without a window\n"
          "  --window WxH     the window's size in pixels (default 960x640; also the screen of a headless "
          "run)\n"
@@ -142,6 +147,9 @@ std::string usageText() {
          "  --environment E  run as on a device or in the simulator, which reports to the development\n"
          "                   analytics accounts (default: simulator in a debug build, else device)\n"
          "  --fullscreen     fill the screen with the window (F11 switches, Escape leaves it)\n"
+         "  --services FILE  the addresses of the outside services, a JSON file such as the stand-in\n"
+         "                   writes (keys and tokens still come from the build settings)\n"
+         "  --offline        reach no outside service: nothing leaves the machine\n"
          "  --debug          print debug lines\n"
          "  --version        print the app's version\n"
          "  --help           print this text\n";

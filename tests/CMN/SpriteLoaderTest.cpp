@@ -4,7 +4,6 @@
 
 #include "CMN/SpriteLoader.h"
 #include "CMN/SpriteSheetTest.h"
-#include "CMN/TargetImageSuffix.h"
 #include "platform/system/FileSystem.h"
 #include "platform/system/ModuleRegistry.h"
 
@@ -105,27 +104,6 @@ TEST_F(SpriteLoaderTest, TheHighResolutionVariantIsChosenByTargetSuffixSystemAnd
     const auto info = getSpriteSheetInfo("critters", &userA, c.dir);
     ASSERT_TRUE(info) << c.name;
     EXPECT_EQ(info->isHighRes, c.highRes) << c.name;
-  }
-}
-
-TEST_F(SpriteLoaderTest, TargetSuffixStepsDownOnLowEndDevicesAndIsKept) {
-  struct Case {
-    const char* model;
-    std::optional<std::string> suffix;
-    const char* stored;
-  };
-  const std::vector<Case> cases = {{"Q88 ", std::nullopt, "@1x"}, {"Q88", "@2x", "@2x"}};
-  for (const auto& c : cases) {
-    platform::HeadlessRuntime run;
-    run.setScreenSize(960, 640);
-    run.device().model = c.model;
-    EXPECT_EQ(CMN::getTargetImageSuffix(), c.suffix) << c.model;
-    const auto stored = platform::files::readText(
-        *run.files().pathForFile("cmn_asset_manager.txt", platform::Directory::documents));
-    EXPECT_EQ(stored, std::string("_TargetImageSuffix_=") + c.stored + ",") << c.model;
-    run.device().model = "Desktop";
-    run.setScreenSize(480, 320);
-    EXPECT_EQ(CMN::getTargetImageSuffix(), c.suffix) << "kept for the run";
   }
 }
 

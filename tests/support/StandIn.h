@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -53,7 +54,7 @@ class StandIn {
       kill(pid_, SIGTERM);
       waitpid(pid_, nullptr, 0);
     }
-    if (!folder_.empty()) std::system(("rm -rf '" + folder_ + "'").c_str());
+    if (!folder_.empty()) std::filesystem::remove_all(folder_);
   }
   StandIn(const StandIn&) = delete;
   StandIn& operator=(const StandIn&) = delete;
@@ -65,6 +66,10 @@ class StandIn {
   }
   // The base address of every service, in the form the app's --services option reads.
   std::string servicesFile() const { return folder_ + "/services.json"; }
+  nlohmann::json services() const {
+    std::ifstream in(servicesFile());
+    return nlohmann::json::parse(in, nullptr, false);
+  }
   std::string logFile() const { return folder_ + "/requests.jsonl"; }
   const std::string& folder() const { return folder_; }
 
