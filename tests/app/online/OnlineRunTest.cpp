@@ -21,8 +21,10 @@ struct DataDir {
   ~DataDir() { fs::remove_all(path); }
 };
 
+// As on a device, so that the build's production keys are the ones in use, as in a release build.
 std::string autoplay(const std::string& extra, const DataDir& data) {
-  return "--headless --autoplay --debug --data-dir '" + data.path.string() + "' " + extra;
+  return "--headless --autoplay --debug --environment device --data-dir '" + data.path.string() + "' " +
+         extra;
 }
 
 // The lines "outside request: ..." in the order the app sent them.
