@@ -215,8 +215,20 @@ bool Autoplay::tapBook(const Sighting& seen) {
   if (seen.sceneName != StorySelectorScene::kName || seen.changing || !seen.selector ||
       seen.selector->isOpeningStory() || seen.books.empty())
     return false;
+  if (options_.book < 1 || options_.book > static_cast<int>(seen.books.size())) {
+    end(Outcome::stuck, "stuck: the shelf has " + std::to_string(seen.books.size()) + " books, no book " +
+                            std::to_string(options_.book));
+    return true;
+  }
+  // A child swipes the shelf until the book is in front; the scroller's own jump does the same.
+  const auto& scroller = seen.selector->scroller();
+  if (scroller && scroller->getCurrentPanelNum() != options_.book) {
+    step("page-to-book-" + std::to_string(options_.book));
+    scroller->jumpToPanelNum(options_.book, {.snapImmediately = true});
+    return true;
+  }
   step("tap-book");
-  tap(centreOf(*seen.books.front()));
+  tap(centreOf(*seen.books[options_.book - 1]));
   return true;
 }
 

@@ -28,6 +28,7 @@ namespace app {
 
 struct AutoplayOptions {
   std::uint64_t seed = 1;  // picks the words, so different seeds play different stories
+  int book = 1;            // the book on the shelf it opens, counted from 1
   // Story time in which nothing on screen moves the story on before the run counts as stuck.
   double stuckAfterMs = 60000;
   // How long "The" "End" stays before the run is over.
@@ -38,7 +39,7 @@ struct AutoplayOptions {
   std::function<void(const std::string& step)> onStep;
 };
 
-// Plays the built-in story by itself as a child would: taps the book on the shelf, touches a ghost
+// Plays a built-in story by itself as a child would: taps its book on the shelf, touches a ghost
 // for every blank, drags each letter into its hole, waits for each clip and presses Next, and after
 // the last scene plays the full video to "The" "End". It looks at the display tree once a frame and
 // touches what it finds with the touches a finger makes, so it runs on the virtual clock as on the

@@ -12,9 +12,15 @@ namespace {
 
 using ::testing::ElementsAre;
 
-// A resource tree without the story: the book can be tapped, but the story scene has nothing to
-// play, so nothing on screen ever moves the story on.
-class AutoplayTest : public app::testing::AppStartTest {};
+// A resource tree with a book on the shelf but without its story: the book can be tapped, but the
+// story scene has nothing to play, so nothing on screen ever moves the story on.
+class AutoplayTest : public app::testing::AppStartTest {
+ protected:
+  AutoplayTest() {
+    writeResource("story_registry.json", R"({"books": [{"name": "Lost", "image": "lost.png",
+      "data": "story_lost_data", "color": {"r": 1, "g": 1, "b": 1}}]})");
+  }
+};
 
 TEST_F(AutoplayTest, AStoryThatCannotGoOnIsReportedStuckAfterAMinuteOfStoryTime) {
   std::vector<std::string> hooked;
