@@ -2,9 +2,9 @@
 the characters, where each chosen thing stands, and a list of moves played one after another.
 
 A character is a stack of looks drawn on one canvas: "body", optional "eyes" and "eyes closed",
-optional "mouth" and "mouth open". A thing ("thing1" for the first blank's choice, "thing2" for the
+optional "mouth" and "mouth open", and any other look, hidden until a move shows it. A thing ("thing1" for the first blank's choice, "thing2" for the
 second's) shows the picture of the word chosen for its blank. A move is "WHO MOVE", e.g.
-"momo float in" or "thing1 pop in"; see MOVES for the moves there are.
+"momo float in", "thing1 pop in" or "momo show rain"; see MOVES for the moves there are.
 """
 
 from skeleton import at, screen
@@ -28,7 +28,7 @@ def build_character(sk, who, spec):
     for look, frame in spec["looks"].items():
         slots.setdefault(_slot_of(who, look), {})[look] = frame
     for slot, looks in slots.items():
-        first = looks.get("body") or looks.get("eyes") or looks.get("mouth") or next(iter(looks.values()))
+        first = looks.get("body") or looks.get("eyes") or looks.get("mouth")
         sk.slot(slot, who, "pip_body", {frame: at() for frame in looks.values()}, first)
 
 
@@ -96,6 +96,18 @@ def sleep(anim, who, t, spec):
         anim.attach(f"{who}_eyes", [(t, _look(spec, who, "eyes closed"))])
 
 
+def show(anim, who, t, spec, look):
+    anim.attach(_slot_of(who, look), [(t, _look(spec, who, look))])
+
+
+def hide(anim, who, t, spec, look):
+    anim.attach(_slot_of(who, look), [(t, None)])
+
+
+# Moves that take a look's name after them ("show rain").
+LOOK_MOVES = {"show": show, "hide": hide}
+INSTANT = ("smile", "blink", "sleep", "show", "hide")
+
 MOVES = {"float in": float_in, "pop in": pop_in, "bob": bob, "hop": hop, "spin": spin, "wiggle": wiggle,
          "grow": grow, "smile": smile, "blink": blink, "sleep": sleep}
 
@@ -105,12 +117,16 @@ def play_moves(anim, moves, spec):
     t, asleep = 0.0, set()
     for move in moves:
         who, _, name = move.partition(" ")
-        if name not in MOVES:
-            raise ValueError(f"unknown move \"{name}\" (known: {', '.join(MOVES)})")
-        MOVES[name](anim, who, t, spec)
+        verb, _, look = name.partition(" ")
+        if verb in LOOK_MOVES:
+            LOOK_MOVES[verb](anim, who, t, spec, look)
+        elif name in MOVES:
+            MOVES[name](anim, who, t, spec)
+        else:
+            raise ValueError(f"unknown move \"{name}\" (known: {', '.join(MOVES)}, show LOOK, hide LOOK)")
         if name == "sleep":
             asleep.add(who)
-        if name not in ("smile", "blink", "sleep"):
+        if name not in INSTANT and verb not in LOOK_MOVES:
             t += MOVE
     return t, asleep
 
@@ -123,7 +139,8 @@ class Described:
     def __init__(self, spec, blanks):
         self.spec = spec
         self.blanks = blanks  # the picture names of each blank's choices, in text order
-        self.shortest = len([m for m in spec["moves"] if m.partition(" ")[2] not in ("smile", "blink", "sleep")]) * MOVE + 0.5
+        timed = [m for m in spec["moves"] if m.split(" ")[1] not in INSTANT]
+        self.shortest = len(timed) * MOVE + 0.5
 
     def _characters(self, sk):
         for who, character in self.spec["characters"].items():

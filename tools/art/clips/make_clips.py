@@ -65,10 +65,12 @@ def narration(durations, scene_id, clip):
 
 
 class HandMade:
+    """A scene of "How to Sleep", written by its own module."""
+
     def __init__(self, scene):
-        self.module = SCENES[scene["id"]]
+        module = SCENES[scene["id"]]
         self.shortest = SHORTEST[scene["id"]]
-        self.intro, self.clip = self.module.intro, self.module.clip
+        self.intro, self.clip = module.intro, module.clip
 
 
 def maker_of(scene):
