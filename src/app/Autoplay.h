@@ -69,6 +69,12 @@ class Autoplay {
     platform::Point start, finger;
     int move = 0;
   };
+  // The shelf dragged along by one panel.
+  struct Swipe {
+    platform::Point finger;
+    double stepX = 0;
+    int move = 0;
+  };
   // The touches posted and not yet delivered, and when the last one landed.
   struct Finger {
     int inFlight = 0;
@@ -84,6 +90,7 @@ class Autoplay {
   bool touchGhost(const Sighting& seen);
   bool startDrag(const Sighting& seen);
   void continueDrag(double now);
+  void continueSwipe(double now);
   bool pressButton(const Sighting& seen, double now);
   void noteFullVideoScene(const Sighting& seen);
 
@@ -100,6 +107,7 @@ class Autoplay {
   std::vector<std::string> steps_;
   std::vector<std::string> chosenWords_;
   std::optional<Drag> drag_;
+  std::optional<Swipe> swipe_;
   std::shared_ptr<Finger> finger_ = std::make_shared<Finger>();
   double restMs_ = 0;
   std::weak_ptr<CMN::ButtonDecorator> pressed_;

@@ -64,6 +64,15 @@ TEST_F(AutoplayTest, ARatingQuestionOverTheShelfIsAnsweredBeforeTheBookIsTapped)
   EXPECT_TRUE(rt.scenes().isLoaded("WordSelectionScene"));
 }
 
+TEST_F(AutoplayTest, ABookThatIsNotOnTheShelfEndsTheRunAtOnce) {
+  platform::HeadlessRuntime& rt = start();
+  app::Autoplay autoplay(rt, {.book = 2});
+  EXPECT_TRUE(rt.runUntil([&] { return rt.exitRequested(); }, 5000));
+  EXPECT_EQ(autoplay.outcome(), app::Autoplay::Outcome::stuck);
+  EXPECT_THAT(autoplay.steps(), ::testing::IsEmpty());
+  EXPECT_TRUE(log.contains("autoplay: stuck: no book 2 on a shelf of 1"));
+}
+
 TEST_F(AutoplayTest, WithoutExitWhenDoneTheRunGoesOnAndAnUnfinishedRunIsNoSuccess) {
   platform::HeadlessRuntime& rt = start();
   app::Autoplay autoplay(rt, {.stuckAfterMs = 1000, .exitWhenDone = false});

@@ -99,12 +99,12 @@ TEST(AutoplayScenario, TheWholeStoryPlaysFromTheShelfToTheEndWithEverySceneHeard
   EXPECT_EQ(wordLists.size(), 3u);
 }
 
-// The second book is a story of one blank per scene; its run pages the shelf to it first.
+// The second book is a story of one blank per scene; its run swipes the shelf to it first.
 TEST(AutoplayScenario, TheSecondBookPlaysItsOwnStoryToTheEnd) {
   const StoryRun run = playWholeStory(4, 2);
   ASSERT_EQ(run.outcome, app::Autoplay::Outcome::finished) << (run.steps.empty() ? "" : run.steps.back());
   EXPECT_THAT(run.faults, ::testing::IsEmpty());
-  EXPECT_EQ(run.steps[0], "page-to-book-2");
+  EXPECT_EQ(run.steps[0], "swipe-to-book-2");
   EXPECT_EQ(run.steps[1], "tap-book");
   EXPECT_EQ(run.steps.back(), "the-end");
   ASSERT_EQ(run.words.size(), 3u);
