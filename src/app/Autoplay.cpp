@@ -31,6 +31,10 @@ constexpr double kLiftMs = 100;
 constexpr int kCarryFrames = 8;
 // What a child takes to look after a touch has landed, before the next one.
 constexpr double kAfterTapMs = 300, kAfterDropMs = 300, kAfterPressMs = 600;
+// The shelf is swiped a panel at a time in even steps, slowly enough that it settles on the next
+// panel rather than flinging past it.
+constexpr int kSwipeSteps = 14;
+constexpr double kSwipeStepMs = 50;
 // A pressed button that is still there this long after the press is pressed again.
 constexpr double kButtonPatienceMs = 3000;
 
@@ -172,6 +176,10 @@ void Autoplay::onFrame(double now) {
     continueDrag(now);
     return;
   }
+  if (swipe_) {
+    continueSwipe(now);
+    return;
+  }
   if (now >= finger_->landedAt + restMs_ && act(seen, now)) return;
   noteFullVideoScene(seen);
 }
@@ -215,8 +223,23 @@ bool Autoplay::tapBook(const Sighting& seen) {
   if (seen.sceneName != StorySelectorScene::kName || seen.changing || !seen.selector ||
       seen.selector->isOpeningStory() || seen.books.empty())
     return false;
+  if (options_.book < 1 || options_.book > static_cast<int>(seen.books.size())) {
+    end(Outcome::stuck, "stuck: no book " + std::to_string(options_.book) + " on a shelf of " +
+                            std::to_string(seen.books.size()));
+    return true;
+  }
+  // A child swipes the shelf until the book is in front.
+  const auto& scroller = seen.selector->scroller();
+  if (scroller && scroller->getCurrentPanelNum() != options_.book) {
+    step("swipe-to-book-" + std::to_string(options_.book));
+    const double towards = scroller->getCurrentPanelNum() < options_.book ? -1 : 1;
+    swipe_ = Swipe{.finger = centreOf(*seen.books[scroller->getCurrentPanelNum() - 1]),
+                   .stepX = towards * StorySelectorScene::kPanelWidth / kSwipeSteps};
+    touch(platform::TouchPhase::began, swipe_->finger);
+    return true;
+  }
   step("tap-book");
-  tap(centreOf(*seen.books.front()));
+  tap(centreOf(*seen.books[options_.book - 1]));
   return true;
 }
 
@@ -315,6 +338,17 @@ void Autoplay::touch(platform::TouchPhase phase, Point at) {
     finger->landedAt = runtime.now();
     runtime.input().touch(phase, at.x, at.y, kFinger);
   });
+}
+
+void Autoplay::continueSwipe(double now) {
+  if (now < finger_->landedAt + kSwipeStepMs) return;
+  if (swipe_->move++ < kSwipeSteps) {
+    swipe_->finger.x += swipe_->stepX;
+    touch(platform::TouchPhase::moved, swipe_->finger);
+    return;
+  }
+  touch(platform::TouchPhase::ended, swipe_->finger);
+  swipe_.reset();
 }
 
 void Autoplay::tap(Point at) {

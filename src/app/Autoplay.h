@@ -28,6 +28,7 @@ namespace app {
 
 struct AutoplayOptions {
   std::uint64_t seed = 1;  // picks the words, so different seeds play different stories
+  int book = 1;            // the book on the shelf it opens, counted from 1
   // Story time in which nothing on screen moves the story on before the run counts as stuck.
   double stuckAfterMs = 60000;
   // How long "The" "End" stays before the run is over.
@@ -38,7 +39,7 @@ struct AutoplayOptions {
   std::function<void(const std::string& step)> onStep;
 };
 
-// Plays the built-in story by itself as a child would: taps the book on the shelf, touches a ghost
+// Plays a built-in story by itself as a child would: taps its book on the shelf, touches a ghost
 // for every blank, drags each letter into its hole, waits for each clip and presses Next, and after
 // the last scene plays the full video to "The" "End". It looks at the display tree once a frame and
 // touches what it finds with the touches a finger makes, so it runs on the virtual clock as on the
@@ -68,6 +69,12 @@ class Autoplay {
     platform::Point start, finger;
     int move = 0;
   };
+  // The shelf dragged along by one panel.
+  struct Swipe {
+    platform::Point finger;
+    double stepX = 0;
+    int move = 0;
+  };
   // The touches posted and not yet delivered, and when the last one landed.
   struct Finger {
     int inFlight = 0;
@@ -83,6 +90,7 @@ class Autoplay {
   bool touchGhost(const Sighting& seen);
   bool startDrag(const Sighting& seen);
   void continueDrag(double now);
+  void continueSwipe(double now);
   bool pressButton(const Sighting& seen, double now);
   void noteFullVideoScene(const Sighting& seen);
 
@@ -99,6 +107,7 @@ class Autoplay {
   std::vector<std::string> steps_;
   std::vector<std::string> chosenWords_;
   std::optional<Drag> drag_;
+  std::optional<Swipe> swipe_;
   std::shared_ptr<Finger> finger_ = std::make_shared<Finger>();
   double restMs_ = 0;
   std::weak_ptr<CMN::ButtonDecorator> pressed_;

@@ -6,19 +6,12 @@
 
 #include "CMN/PanelScrollViewDecorator.h"
 #include "CMN/SpriteSheet.h"
+#include "app/StoryRegistry.h"
 #include "platform/display/Geometry.h"
 #include "platform/display/Group.h"
 #include "platform/display/Sprite.h"
 
 namespace app {
-
-// One book on the story selector's shelf.
-struct StoryBook {
-  std::string name;   // the title under the book
-  std::string image;  // the cover picture
-  std::string data;   // the story data module
-  platform::Color color;
-};
 
 // A book of the shelf: the body tinted in the story's colour, its gold decoration, the cover and the
 // title below; its origin is the book's centre. A tap that ends on it calls onTap.

@@ -60,7 +60,8 @@ std::variant<CommandLine, std::string> parseCommandLine(int argc, const char* co
     const std::string_view arg = argv[i];
     const bool takesValue = arg == "--data-dir" || arg == "--resources" || arg == "--seed" ||
                             arg == "--run-for" || arg == "--screenshots" || arg == "--window" ||
-                            arg == "--locale" || arg == "--environment" || arg == "--services";
+                            arg == "--locale" || arg == "--environment" || arg == "--services" ||
+                            arg == "--story";
     if (takesValue && i + 1 >= argc) return std::string(arg) + " needs a value";
     const std::string_view value = takesValue ? argv[++i] : "";
     if (arg == "--headless") {
@@ -104,6 +105,12 @@ std::variant<CommandLine, std::string> parseCommandLine(int argc, const char* co
     } else if (arg == "--seed") {
       line.seed = parseSeed(value);
       if (!line.seed) return "--seed needs a whole number, not \"" + std::string(value) + "\"";
+    } else if (arg == "--story") {
+      const auto book = parseSeed(value);
+      if (!book || *book < 1 || *book > 1000)
+        return "--story needs the number of a book on the shelf, 1 or more, not \"" + std::string(value) +
+               "\"";
+      line.story = static_cast<int>(*book);
     } else if (arg == "--run-for") {
       line.runFor = parseDuration(value);
       if (!line.runFor) return "--run-for needs milliseconds, not \"" + std::string(value) + "\"";
@@ -116,9 +123,9 @@ std::variant<CommandLine, std::string> parseCommandLine(int argc, const char* co
 
 std::string usageText() {
   return "usage: morglet-dazer [--headless] [--window WxH] [--screenshots DIR] [--data-dir DIR]\n"
-         "                     [--resources DIR] [--seed N] [--run-for MS] [--autoplay] [--locale ll_CC]\n"
-         "                     [--gallery] [--back-key] [--environment device|simulator] [--fullscreen]\n"
-         "                     [--services FILE] [--offline] [--debug] [--version] [--help]\n"
+         "                     [--resources DIR] [--seed N] [--run-for MS] [--autoplay] [--story N]\n"
+         "                     [--locale ll_CC] [--gallery] [--back-key] [--environment device|simulator]\n"
+         "                     [--fullscreen] [--services FILE] [--offline] [--debug] [--version] [--help]\n"
          "  --headless       run on the virtual clock without a window\n"
          "  --window WxH     the window's size in pixels (default 960x640; also the screen of a headless "
          "run)\n"
@@ -138,6 +145,7 @@ std::string usageText() {
          "                   window is closed)\n"
          "  --autoplay       play the built-in story by itself, a line per step, and end at \"The End\"\n"
          "                   (exit status 1 when it gets stuck); --seed picks its words\n"
+         "  --story N        the book on the shelf that --autoplay opens (default: 1, the first)\n"
          "  --locale ll_CC   the device's language and country, such as fr_FR or en_GB\n"
          "  --gallery        open the gallery of the kit's pieces in place of the story; headless, or with\n"
          "                   --autoplay, it visits every page by itself (a PNG of each with --screenshots)\n"

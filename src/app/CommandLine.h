@@ -22,6 +22,7 @@ struct CommandLine {
   bool version = false;
   bool fullscreen = false;                 // the window fills the screen (F11 switches)
   bool autoplay = false;                   // play the built-in story by itself to its end
+  int story = 1;                           // the book on the shelf that autoplay opens, counted from 1
   std::optional<std::string> locale;       // the device's locale, "ll_CC"
   bool gallery = false;                    // open the gallery in place of the story selector
   bool backKey = false;                    // switch the back-key handling on

@@ -5,6 +5,7 @@
 #include "CMN/KPUtil/Log.h"
 #include "app/StoryData.h"
 #include "app/StoryParams.h"
+#include "app/StoryRegistry.h"
 #include "app/StoryScreen.h"
 #include "platform/core/Runtime.h"
 #include "platform/display/Image.h"
@@ -21,15 +22,6 @@ constexpr const char* kMusicFile = "audio/Music_OpeningScene.mp3";
 constexpr const char* kSelectionEffectFile = "audio/SFX_BookSelection.mp3";
 constexpr const char* kTitleVoiceFile = "audio/Voice_MorgletZuzar.mp3";
 constexpr const char* kStorySceneName = "WordSelectionScene";
-
-// The books on the shelf, in shelf order.
-const std::vector<app::StoryBook>& storyRegistry() {
-  static const std::vector<app::StoryBook> books{{.name = "Dez ev Orivi",
-                                                  .image = "story_howtosleep_cover.png",
-                                                  .data = "story_howtosleep_data",
-                                                  .color = {0.1765, 0.7098, 0.3843, 1}}};
-  return books;
-}
 
 // Each ghost starts small just below the centre and flies level to its x.
 constexpr double kGhostStartBelowCentre = 40;
@@ -96,7 +88,7 @@ void StorySelectorScene::makeTitle() {
 void StorySelectorScene::makeShelf() {
   const StoryScreen screen = StoryScreen::current();
   panels_ = std::make_shared<CMN::PanelList>();
-  for (const app::StoryBook& book : storyRegistry()) {
+  for (const app::StoryBook& book : app::loadStoryRegistry()) {
     auto panel = platform::make<app::BookPanel>();
     panel->decorate(book, interfaceSheet_,
                     platform::guard(this, [this](app::BookPanel& tapped) { onBookTap(tapped); }));

@@ -107,7 +107,7 @@ std::unique_ptr<app::Autoplay> startAutoplay(platform::Runtime& runtime, const a
     if (shots) shots->take(step);
   };
   return std::make_unique<app::Autoplay>(
-      runtime, app::AutoplayOptions{.seed = line.seed.value_or(1), .onStep = screenshot});
+      runtime, app::AutoplayOptions{.seed = line.seed.value_or(1), .book = line.story, .onStep = screenshot});
 }
 
 // With --gallery, headless or with --autoplay: every page visited by itself, a screenshot of each.

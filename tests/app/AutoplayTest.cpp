@@ -12,9 +12,15 @@ namespace {
 
 using ::testing::ElementsAre;
 
-// A resource tree without the story: the book can be tapped, but the story scene has nothing to
-// play, so nothing on screen ever moves the story on.
-class AutoplayTest : public app::testing::AppStartTest {};
+// A resource tree with a book on the shelf but without its story: the book can be tapped, but the
+// story scene has nothing to play, so nothing on screen ever moves the story on.
+class AutoplayTest : public app::testing::AppStartTest {
+ protected:
+  AutoplayTest() {
+    writeResource("story_registry.json", R"({"books": [{"name": "Lost", "image": "lost.png",
+      "data": "story_lost_data", "color": {"r": 1, "g": 1, "b": 1}}]})");
+  }
+};
 
 TEST_F(AutoplayTest, AStoryThatCannotGoOnIsReportedStuckAfterAMinuteOfStoryTime) {
   std::vector<std::string> hooked;
@@ -56,6 +62,15 @@ TEST_F(AutoplayTest, ARatingQuestionOverTheShelfIsAnsweredBeforeTheBookIsTapped)
   EXPECT_FALSE(alert->isOnStage());
   EXPECT_THAT(autoplay.steps(), ElementsAre("answer-rating-not-now", "tap-book"));
   EXPECT_TRUE(rt.scenes().isLoaded("WordSelectionScene"));
+}
+
+TEST_F(AutoplayTest, ABookThatIsNotOnTheShelfEndsTheRunAtOnce) {
+  platform::HeadlessRuntime& rt = start();
+  app::Autoplay autoplay(rt, {.book = 2});
+  EXPECT_TRUE(rt.runUntil([&] { return rt.exitRequested(); }, 5000));
+  EXPECT_EQ(autoplay.outcome(), app::Autoplay::Outcome::stuck);
+  EXPECT_THAT(autoplay.steps(), ::testing::IsEmpty());
+  EXPECT_TRUE(log.contains("autoplay: stuck: no book 2 on a shelf of 1"));
 }
 
 TEST_F(AutoplayTest, WithoutExitWhenDoneTheRunGoesOnAndAnUnfinishedRunIsNoSuccess) {

@@ -1,6 +1,7 @@
-// Every name the built-in story and the code refer to exists in the built resource tree: the
-// scenes' pictures, clips, sounds and sheets, every clip of every combination of choices, every
-// word picture on its ghost sheet, every letter of every word with its row, glyph and sounds.
+// Every name the built-in stories and the code refer to exists in the built resource tree: each
+// book's cover and story data, the scenes' pictures, clips, sounds and sheets, every clip of every
+// combination of choices, every word picture on its ghost sheet, every letter of every word with
+// its row, glyph and sounds.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +10,7 @@
 
 #include "CMN/SpriteSheet.h"
 #include "app/StoryData.h"
+#include "app/StoryRegistry.h"
 #include "platform/display/ImageInfo.h"
 #include "platform/display/ImageSheet.h"
 #include "platform/headless/HeadlessRuntime.h"
@@ -30,10 +32,19 @@ using platform::files::join;
 class ResourceInventory : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!exists(join(MORGLET_RESOURCES_DIR, "story_howtosleep_data.json")))
-      GTEST_SKIP() << "no resource tree";
+    if (!exists(join(MORGLET_RESOURCES_DIR, "story_registry.json"))) GTEST_SKIP() << "no resource tree";
     rt.files().setRoot(platform::Directory::resource, MORGLET_RESOURCES_DIR);
-    story = app::loadStoryData("story_howtosleep_data");
+    books = app::loadStoryRegistry();
+  }
+  // Calls fn with each scene of every book's story, the story named in failures.
+  void forEachScene(const std::function<void(const app::SceneRecord&)>& fn) {
+    ASSERT_FALSE(books.empty());
+    for (const auto& book : books) {
+      SCOPED_TRACE(book.data);
+      const app::StoryData story = app::loadStoryData(book.data);
+      EXPECT_FALSE(story.empty());
+      for (const auto& scene : story) fn(scene);
+    }
   }
   void expectFile(const std::string& name) { EXPECT_TRUE(exists(join(MORGLET_RESOURCES_DIR, name))) << name; }
   void expectPicture(const std::string& name) {
@@ -61,12 +72,22 @@ class ResourceInventory : public ::testing::Test {
   }
 
   platform::HeadlessRuntime rt;
-  app::StoryData story;
+  std::vector<app::StoryBook> books;
 };
 
+TEST_F(ResourceInventory, TheShelfHoldsEveryBuiltInStoryWithItsCover) {
+  std::vector<std::string> data;
+  for (const auto& book : books) {
+    data.push_back(book.data);
+    expectPicture(book.image);
+    EXPECT_FALSE(book.name.empty());
+  }
+  EXPECT_EQ(data, (std::vector<std::string>{"story_howtosleep_data", "story_momo_data"}));
+  EXPECT_EQ(app::loadStoryData("story_howtosleep_data").size(), 3u);
+}
+
 TEST_F(ResourceInventory, EveryScenePictureClipSoundAndSheetExists) {
-  ASSERT_EQ(story.size(), 3u);
-  for (const auto& scene : story) {
+  forEachScene([&](const app::SceneRecord& scene) {
     expectPicture(scene.backgroundImage);
     expectClip(scene.introJSON, {"play", "idle"});
     if (!scene.introSound.empty()) expectFile(scene.introSound);
@@ -81,11 +102,11 @@ TEST_F(ResourceInventory, EveryScenePictureClipSoundAndSheetExists) {
       expectClip(scene.json + clip + ".json", {clip});
       expectFile(scene.audio + clip + ".mp3");
     });
-  }
+  });
 }
 
 TEST_F(ResourceInventory, EveryChoiceHasItsGhostPictureSoundAndLetters) {
-  for (const auto& scene : story) {
+  forEachScene([&](const app::SceneRecord& scene) {
     const auto ghosts = CMN::loadSpriteSheet(scene.ghostSprites);
     ASSERT_TRUE(ghosts) << scene.ghostSprites;
     for (const auto& segment : scene.textData) {
@@ -104,7 +125,7 @@ TEST_F(ResourceInventory, EveryChoiceHasItsGhostPictureSoundAndLetters) {
         }
       }
     }
-  }
+  });
 }
 
 TEST_F(ResourceInventory, InterfaceSheetsHoldTheirFixedFrames) {

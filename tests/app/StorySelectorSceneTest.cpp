@@ -91,7 +91,11 @@ class StorySelectorSceneTest : public ::testing::Test {
 
 TEST_F(StorySelectorSceneTest, TheShelfHoldsTheTintedBookWithItsCoverAndTitleBelowTheAppTitle) {
   ASSERT_TRUE(selector());
-  ASSERT_EQ(selector()->bookPanels().size(), 1u);
+  // The registry's books in its order, a panel apart, the first in front.
+  const auto& books = selector()->bookPanels();
+  ASSERT_EQ(books.size(), 2u);
+  EXPECT_EQ(books[1]->book().data, "story_momo_data");
+  EXPECT_NEAR(books[1]->localToContent(0, 0).x, 240 + StorySelectorScene::kPanelWidth, 1e-9);
   EXPECT_NEAR(bookCentre().x, 240, 1e-9);
   EXPECT_NEAR(bookCentre().y, 320 - 95 - 30, 1e-9);
   std::vector<std::string> pictures;

@@ -34,10 +34,11 @@ int playsOf(const std::string& file) {
 }
 
 // Starts the app as main starts it and lets autoplay play it to its end.
-StoryRun playWholeStory(std::uint64_t seed) {
+StoryRun playWholeStory(std::uint64_t seed, int book = 1) {
   StoryRun run;
   const support::WholeStory played = support::playWholeStory(
       {.seed = seed,
+       .book = book,
        // The story's analytics events are what this run watches, whatever the build's keys.
        .onLaunched = [](platform::HeadlessRuntime&) { CMN::globals().kLogFlurry = true; },
        .onEnded =
@@ -96,6 +97,23 @@ TEST(AutoplayScenario, TheWholeStoryPlaysFromTheShelfToTheEndWithEverySceneHeard
     wordLists.insert(run.words);
   }
   EXPECT_EQ(wordLists.size(), 3u);
+}
+
+// The second book is a story of one blank per scene; its run swipes the shelf to it first.
+TEST(AutoplayScenario, TheSecondBookPlaysItsOwnStoryToTheEnd) {
+  const StoryRun run = playWholeStory(4, 2);
+  ASSERT_EQ(run.outcome, app::Autoplay::Outcome::finished) << (run.steps.empty() ? "" : run.steps.back());
+  EXPECT_THAT(run.faults, ::testing::IsEmpty());
+  EXPECT_EQ(run.steps[0], "swipe-to-book-2");
+  EXPECT_EQ(run.steps[1], "tap-book");
+  EXPECT_EQ(run.steps.back(), "the-end");
+  ASSERT_EQ(run.words.size(), 3u);
+  ASSERT_EQ(run.clips.size(), 3u);
+  for (int scene = 0; scene < 3; ++scene) {
+    EXPECT_EQ(run.clips[scene],
+              "audio/momo_scene" + std::to_string(scene + 1) + "_clip_" + run.words[scene] + ".mp3");
+    EXPECT_EQ(run.clipPlays[scene], 2) << run.clips[scene];
+  }
 }
 
 }  // namespace

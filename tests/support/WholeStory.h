@@ -22,6 +22,7 @@ namespace support {
 
 struct WholeStoryOptions {
   std::uint64_t seed = 1;  // seeds the app's random numbers and picks autoplay's words
+  int book = 1;            // the book on the shelf that autoplay opens
   // Runs once start-up has been launched, before the first frame.
   std::function<void(platform::HeadlessRuntime&)> onLaunched;
   // Runs once the story is over, while the runtime and its scenes still stand.
@@ -44,7 +45,7 @@ inline bool haveTheStory() {
   return platform::files::exists(MORGLET_RESOURCES_DIR "/story_howtosleep_data.json");
 }
 
-// Starts the app on the headless runtime as `morglet-dazer --headless --autoplay --seed N` does, on
+// Starts the app on the headless runtime as `morglet-dazer --headless --autoplay --seed N --story B` does, on
 // the build's resource tree, and lets autoplay play the story to its end. Each run is a cold start:
 // the global configuration start-up filled is cleared again afterwards.
 inline WholeStory playWholeStory(const WholeStoryOptions& options = {}) {
@@ -59,7 +60,7 @@ inline WholeStory playWholeStory(const WholeStoryOptions& options = {}) {
     rt.files().setRoot(platform::Directory::resource, MORGLET_RESOURCES_DIR);
     platform::seedRandom(options.seed);
     rt.setScreenSize(line.windowWidth, line.windowHeight);
-    app::Autoplay autoplay(rt, {.seed = options.seed});
+    app::Autoplay autoplay(rt, {.seed = options.seed, .book = options.book});
     app::Startup::launch(rt, app::Startup::thisBuild());
     if (options.onLaunched) options.onLaunched(rt);
     rt.runUntil([&] { return rt.exitRequested(); }, kGiveUpMs);

@@ -29,41 +29,46 @@ function(art_json_list json out_var)
 endfunction()
 
 # --- Single pictures -----------------------------------------------------------------------------
-file(READ ${ART_SOURCES}/pictures.json ART_PICTURES)
-string(JSON picture_count LENGTH "${ART_PICTURES}" pictures)
-math(EXPR last_picture "${picture_count} - 1")
-foreach(i RANGE ${last_picture})
-  string(JSON out GET "${ART_PICTURES}" pictures ${i} out)
-  string(JSON svg GET "${ART_PICTURES}" pictures ${i} svg)
-  string(JSON width GET "${ART_PICTURES}" pictures ${i} size 0)
-  string(JSON height GET "${ART_PICTURES}" pictures ${i} size 1)
-  art_json_list("${ART_PICTURES}" copies pictures ${i} copies)
-  art_json_list("${ART_PICTURES}" scales pictures ${i} scales)
-  if(NOT scales)
-    set(scales 1 2)
-  endif()
-  set(targets)
-  set(outputs)
-  foreach(file IN ITEMS ${out} ${copies})
-    list(APPEND targets ${MORGLET_RESOURCES}/${file})
-    foreach(scale IN LISTS scales)
-      art_variant_path(${MORGLET_RESOURCES}/${file} ${scale} variant)
-      list(APPEND outputs ${variant})
+# A list of pictures (assets/art/pictures.json, or a story's generated one); SVG paths are relative
+# to source_dir.
+function(art_pictures list_file source_dir)
+  file(READ ${list_file} pictures_json)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list_file})
+  string(JSON picture_count LENGTH "${pictures_json}" pictures)
+  math(EXPR last_picture "${picture_count} - 1")
+  foreach(i RANGE ${last_picture})
+    string(JSON out GET "${pictures_json}" pictures ${i} out)
+    string(JSON svg GET "${pictures_json}" pictures ${i} svg)
+    string(JSON width GET "${pictures_json}" pictures ${i} size 0)
+    string(JSON height GET "${pictures_json}" pictures ${i} size 1)
+    art_json_list("${pictures_json}" copies pictures ${i} copies)
+    art_json_list("${pictures_json}" scales pictures ${i} scales)
+    if(NOT scales)
+      set(scales 1 2)
+    endif()
+    set(targets)
+    set(outputs)
+    foreach(file IN ITEMS ${out} ${copies})
+      list(APPEND targets ${MORGLET_RESOURCES}/${file})
+      foreach(scale IN LISTS scales)
+        art_variant_path(${MORGLET_RESOURCES}/${file} ${scale} variant)
+        list(APPEND outputs ${variant})
+      endforeach()
     endforeach()
+    list(JOIN scales "," scale_list)
+    add_custom_command(OUTPUT ${outputs}
+      COMMAND morglet_art picture ${source_dir}/${svg} ${width} ${height} ${scale_list} ${targets}
+      DEPENDS morglet_art ${source_dir}/${svg}
+      COMMENT "Drawing ${out}"
+      VERBATIM)
+    list(APPEND ART_OUTPUTS ${outputs})
   endforeach()
-  list(JOIN scales "," scale_list)
-  add_custom_command(OUTPUT ${outputs}
-    COMMAND morglet_art picture ${ART_SOURCES}/${svg} ${width} ${height} ${scale_list} ${targets}
-    DEPENDS morglet_art ${ART_SOURCES}/${svg}
-    COMMENT "Drawing ${out}"
-    VERBATIM)
-  list(APPEND ART_OUTPUTS ${outputs})
-endforeach()
+  set(ART_OUTPUTS ${ART_OUTPUTS} PARENT_SCOPE)
+endfunction()
 
 # --- Sprite sheets -------------------------------------------------------------------------------
-file(GLOB ART_SHEETS CONFIGURE_DEPENDS ${ART_SOURCES}/sheets/*.json)
-set(ART_SHEET_DATA)
-foreach(description IN LISTS ART_SHEETS)
+# One sheet description; the SVG paths in it are relative to source_dir.
+function(art_sheet description source_dir)
   file(READ ${description} sheet_json)
   string(JSON module GET "${sheet_json}" module)
   string(JSON image GET "${sheet_json}" image)
@@ -86,12 +91,42 @@ foreach(description IN LISTS ART_SHEETS)
   set(depfile ${CMAKE_CURRENT_BINARY_DIR}/sheet_deps/${module}.d)
   add_custom_command(OUTPUT ${outputs}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/sheet_deps
-    COMMAND morglet_art sheet ${description} ${ART_SOURCES} ${MORGLET_RESOURCES} ${depfile}
+    COMMAND morglet_art sheet ${description} ${source_dir} ${MORGLET_RESOURCES} ${depfile}
     DEPENDS morglet_art ${description}
     DEPFILE ${depfile}
     COMMENT "Packing sprite sheet ${module}"
     VERBATIM)
   list(APPEND ART_OUTPUTS ${outputs})
+  set(ART_OUTPUTS ${ART_OUTPUTS} PARENT_SCOPE)
+  set(ART_SHEET_DATA ${ART_SHEET_DATA} PARENT_SCOPE)
+endfunction()
+
+set(ART_SHEET_DATA)
+art_pictures(${ART_SOURCES}/pictures.json ${ART_SOURCES})
+file(GLOB ART_SHEETS CONFIGURE_DEPENDS ${ART_SOURCES}/sheets/*.json)
+foreach(description IN LISTS ART_SHEETS)
+  art_sheet(${description} ${ART_SOURCES})
+endforeach()
+
+# The books of the shelf; a story written by tools/new-story brings its own pictures and sheets.
+set(story_registry ${ART_ASSETS}/story/registry.json)
+file(READ ${story_registry} registry_json)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${story_registry})
+art_json_list("${registry_json}" story_books books)
+set(story_scripts)
+foreach(book IN LISTS story_books)
+  string(JSON script_name GET "${book}" script)
+  set(script ${ART_ASSETS}/story/${script_name})
+  list(APPEND story_scripts ${script})
+  get_filename_component(generated ${script} DIRECTORY)
+  if(EXISTS ${generated}/pictures.json)
+    get_filename_component(story_dir ${generated} DIRECTORY)
+    art_pictures(${generated}/pictures.json ${story_dir})
+    file(GLOB story_sheets CONFIGURE_DEPENDS ${generated}/sheets/*.json)
+    foreach(description IN LISTS story_sheets)
+      art_sheet(${description} ${story_dir})
+    endforeach()
+  endif()
 endforeach()
 
 # --- Letter glyphs and the letter table ------------------------------------------------------------
@@ -124,25 +159,29 @@ list(APPEND ART_OUTPUTS ${letter_outputs})
 # --- Skeleton clips ------------------------------------------------------------------------------
 find_program(MORGLET_PYTHON3 NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
 find_program(MORGLET_PYTHON3 NAMES python3 REQUIRED)
-set(story_script ${ART_ASSETS}/story/howtosleep.story.json)
-set(clip_durations ${MORGLET_RESOURCES}/howtosleep/clip_durations.json)
 file(GLOB clip_generator CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/clips/*.py)
-set(clip_inputs ${clip_generator} ${story_script} ${ART_SHEET_DATA})
-if(TARGET voice_resources)
-  # The narration lengths come from the voice half of the build.
-  list(APPEND clip_inputs ${clip_durations})
-endif()
-execute_process(COMMAND ${MORGLET_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/clips/make_clips.py --list ${story_script}
-                OUTPUT_VARIABLE clip_files OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${story_script} ${clip_generator})
-list(TRANSFORM clip_files PREPEND ${MORGLET_RESOURCES}/)
-add_custom_command(OUTPUT ${clip_files}
-  COMMAND ${MORGLET_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/clips/make_clips.py ${story_script} ${MORGLET_RESOURCES}
-          ${clip_durations}
-  DEPENDS ${clip_inputs}
-  COMMENT "Writing the skeleton clips of How to Sleep"
-  VERBATIM)
-list(APPEND ART_OUTPUTS ${clip_files})
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${clip_generator})
+foreach(script IN LISTS story_scripts)
+  file(READ ${script} script_json)
+  string(JSON folder GET "${script_json}" folder)
+  string(JSON title GET "${script_json}" title)
+  set(clip_durations ${MORGLET_RESOURCES}/${folder}/clip_durations.json)
+  set(clip_inputs ${clip_generator} ${script} ${ART_SHEET_DATA})
+  if(TARGET voice_resources)
+    # The narration lengths come from the voice half of the build.
+    list(APPEND clip_inputs ${clip_durations})
+  endif()
+  execute_process(COMMAND ${MORGLET_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/clips/make_clips.py --list ${script}
+                  OUTPUT_VARIABLE clip_files OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  list(TRANSFORM clip_files PREPEND ${MORGLET_RESOURCES}/)
+  add_custom_command(OUTPUT ${clip_files}
+    COMMAND ${MORGLET_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/clips/make_clips.py ${script} ${MORGLET_RESOURCES}
+            ${clip_durations}
+    DEPENDS ${clip_inputs}
+    COMMENT "Writing the skeleton clips of ${title}"
+    VERBATIM)
+  list(APPEND ART_OUTPUTS ${clip_files})
+endforeach()
 
 # --- The spare kit gallery's skeletal character: Pip's rig with a mesh, IK, shear and a transform mode
 set(walker_json ${MORGLET_RESOURCES}/spare_walker.json)
@@ -182,6 +221,7 @@ endif()
 # --- Contact sheets for docs/ (run by hand: cmake --build <dir> --target art_contact_sheets) -------
 get_filename_component(ART_DOCS ${CMAKE_CURRENT_SOURCE_DIR}/../../docs ABSOLUTE)
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+set(story_script ${ART_ASSETS}/story/howtosleep.story.json)
 set(clip_stills
   howtosleep/scene1_intro.json play:0.8,idle:1.2
   howtosleep/scene1_cat.json 1.5,4,10.5

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the skeleton clips of "How to Sleep": each scene's intro ("play" and "idle") and one
-word clip per combination of its choices, named as the clip player looks them up.
+"""Writes the skeleton clips of a story: each scene's intro ("play" and "idle") and one word clip
+per combination of its choices, named as the clip player looks them up. A scene of "How to Sleep"
+has its own module (scene1.py to scene3.py); a scene written by tools/new-story carries its
+description in the script ("described", see described.py).
 
     make_clips.py --list STORY_SCRIPT          print the files it writes, ';'-separated
     make_clips.py STORY_SCRIPT RESOURCES DURATIONS
@@ -17,6 +19,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import described  # noqa: E402
 import scene1  # noqa: E402
 import scene2  # noqa: E402
 import scene3  # noqa: E402
@@ -61,15 +64,32 @@ def narration(durations, scene_id, clip):
     return clips.get(clip, NARRATION_WHEN_UNKNOWN)
 
 
+class HandMade:
+    """A scene of "How to Sleep", written by its own module."""
+
+    def __init__(self, scene):
+        module = SCENES[scene["id"]]
+        self.shortest = SHORTEST[scene["id"]]
+        self.intro, self.clip = module.intro, module.clip
+
+
+def maker_of(scene):
+    if "described" in scene:
+        blanks = [[c["text"].replace(" ", "").lower() for c in seg["choices"]]
+                  for seg in scene["text"] if "choices" in seg]
+        return described.Described(scene["described"], blanks)
+    return HandMade(scene)
+
+
 def write(story, resources, durations):
     for scene in story["scenes"]:
-        module = SCENES[scene["id"]]
+        module = maker_of(scene)
         sk = Skeleton(frames_of(resources, scene["introSprites"]))
         module.intro(sk)
         sk.write(os.path.join(resources, scene["introJSON"]))
         frames = frames_of(resources, scene["spriteSheets"])
         for name, words in clip_words(scene):
-            length = max(SHORTEST[scene["id"]], narration(durations, scene["id"], name) + REST)
+            length = max(module.shortest, narration(durations, scene["id"], name) + REST)
             sk = Skeleton(frames)
             module.clip(sk, name, words, round(length, 2))
             path = os.path.join(resources, scene["json"] + name + ".json")
