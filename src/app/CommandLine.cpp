@@ -60,7 +60,7 @@ std::variant<CommandLine, std::string> parseCommandLine(int argc, const char* co
     const std::string_view arg = argv[i];
     const bool takesValue = arg == "--data-dir" || arg == "--resources" || arg == "--seed" ||
                             arg == "--run-for" || arg == "--screenshots" || arg == "--window" ||
-                            arg == "--locale";
+                            arg == "--locale" || arg == "--services";
     if (takesValue && i + 1 >= argc) return std::string(arg) + " needs a value";
     const std::string_view value = takesValue ? argv[++i] : "";
     if (arg == "--headless") {
@@ -75,6 +75,11 @@ std::variant<CommandLine, std::string> parseCommandLine(int argc, const char* co
       line.gallery = true;
     } else if (arg == "--back-key") {
       line.backKey = true;
+    } else if (arg == "--offline") {
+      line.offline = true;
+    } else if (arg == "--services") {
+      if (value.empty()) return std::string(arg) + " needs a file";
+      line.services = std::string(value);
     } else if (arg == "--debug") {
       line.debug = true;
     } else if (arg == "--help" || arg == "-h") {
@@ -108,7 +113,8 @@ std::variant<CommandLine, std::string> parseCommandLine(int argc, const char* co
 std::string usageText() {
   return "usage: morglet-dazer [--headless] [--window WxH] [--screenshots DIR] [--data-dir DIR]\n"
          "                     [--resources DIR] [--seed N] [--run-for MS] [--autoplay] [--locale ll_CC]\n"
-         "                     [--gallery] [--back-key] [--fullscreen] [--debug] [--version] [--help]\n"
+         "                     [--gallery] [--back-key] [--fullscreen] [--services FILE] [--offline]\n"
+         "                     [--debug] [--version] [--help]\n"
          "  --headless       run on the virtual clock without a window\n"
          "  --window WxH     the window's size in pixels (default 960x640; also the screen of a headless "
          "run)\n"
@@ -132,6 +138,9 @@ std::string usageText() {
          "  --back-key       Escape (or the mouse's back button) goes back: closes the open overlay, else\n"
          "                   leaves the scene, and ends the app on a scene without a way back\n"
          "  --fullscreen     fill the screen with the window (F11 switches, Escape leaves it)\n"
+         "  --services FILE  the addresses of the outside services, a JSON file such as the stand-in\n"
+         "                   writes (keys and tokens still come from the build settings)\n"
+         "  --offline        reach no outside service: nothing leaves the machine\n"
          "  --debug          print debug lines\n"
          "  --version        print the app's version\n"
          "  --help           print this text\n";
