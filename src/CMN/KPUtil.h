@@ -9,6 +9,7 @@
 #include "CMN/KPUtil/JsonFile.h"
 #include "CMN/KPUtil/Localization.h"
 #include "CMN/KPUtil/Log.h"
+#include "CMN/KPUtil/Mail.h"
 #include "CMN/KPUtil/Numbers.h"
 #include "CMN/KPUtil/Rating.h"
 #include "CMN/KPUtil/Resume.h"

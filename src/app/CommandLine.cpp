@@ -60,7 +60,7 @@ std::variant<CommandLine, std::string> parseCommandLine(int argc, const char* co
     const std::string_view arg = argv[i];
     const bool takesValue = arg == "--data-dir" || arg == "--resources" || arg == "--seed" ||
                             arg == "--run-for" || arg == "--screenshots" || arg == "--window" ||
-                            arg == "--locale" || arg == "--services";
+                            arg == "--locale" || arg == "--services" || arg == "--environment";
     if (takesValue && i + 1 >= argc) return std::string(arg) + " needs a value";
     const std::string_view value = takesValue ? argv[++i] : "";
     if (arg == "--headless") {
@@ -71,6 +71,10 @@ std::variant<CommandLine, std::string> parseCommandLine(int argc, const char* co
       if (!isLocale(value))
         return "--locale needs a locale such as fr_CA, not \"" + std::string(value) + "\"";
       line.locale = std::string(value);
+    } else if (arg == "--environment") {
+      if (value != "device" && value != "simulator")
+        return "--environment needs device or simulator, not \"" + std::string(value) + "\"";
+      line.environment = std::string(value);
     } else if (arg == "--gallery") {
       line.gallery = true;
     } else if (arg == "--back-key") {
@@ -114,7 +118,7 @@ std::string usageText() {
   return "usage: morglet-dazer [--headless] [--window WxH] [--screenshots DIR] [--data-dir DIR]\n"
          "                     [--resources DIR] [--seed N] [--run-for MS] [--autoplay] [--locale ll_CC]\n"
          "                     [--gallery] [--back-key] [--fullscreen] [--services FILE] [--offline]\n"
-         "                     [--debug] [--version] [--help]\n"
+         "                     [--environment device|simulator] [--debug] [--version] [--help]\n"
          "  --headless       run on the virtual clock without a window\n"
          "  --window WxH     the window's size in pixels (default 960x640; also the screen of a headless "
          "run)\n"
@@ -141,6 +145,8 @@ std::string usageText() {
          "  --services FILE  the addresses of the outside services, a JSON file such as the stand-in\n"
          "                   writes (keys and tokens still come from the build settings)\n"
          "  --offline        reach no outside service: nothing leaves the machine\n"
+         "  --environment E  run as on a device or in the simulator, which reports to the development\n"
+         "                   analytics accounts (default: simulator in a debug build, else device)\n"
          "  --debug          print debug lines\n"
          "  --version        print the app's version\n"
          "  --help           print this text\n";

@@ -20,13 +20,14 @@ struct CommandLine {
   bool debug = false;
   bool help = false;
   bool version = false;
-  bool fullscreen = false;              // the window fills the screen (F11 switches)
-  bool autoplay = false;                // play the built-in story by itself to its end
-  std::optional<std::string> locale;    // the device's locale, "ll_CC"
-  bool gallery = false;                 // open the gallery in place of the story selector
-  bool backKey = false;                 // switch the back-key handling on
-  std::optional<std::string> services;  // a JSON file of server addresses that replace the build's
-  bool offline = false;                 // no outside service is reached; the app plays as without network
+  bool fullscreen = false;                 // the window fills the screen (F11 switches)
+  bool autoplay = false;                   // play the built-in story by itself to its end
+  std::optional<std::string> locale;       // the device's locale, "ll_CC"
+  bool gallery = false;                    // open the gallery in place of the story selector
+  bool backKey = false;                    // switch the back-key handling on
+  std::optional<std::string> services;     // a JSON file of server addresses that replace the build's
+  bool offline = false;                    // no outside service is reached; the app plays as without network
+  std::optional<std::string> environment;  // "device" or "simulator"; default: simulator in a debug build
 };
 
 // The parsed command line, or the reason it could not be parsed.

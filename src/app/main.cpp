@@ -80,13 +80,21 @@ void placeFolders(platform::HeadlessRuntime& runtime, const app::CommandLine& li
   runtime.files().setRoot(platform::Directory::temporary, cache + "/tmp");
 }
 
-// The runtime both kinds of run share: folders, seed, screen and what this computer is.
+// A developer's build runs as in the simulator, so that its runs report to the development accounts.
+#ifdef NDEBUG
+constexpr const char* kDefaultEnvironment = "device";
+#else
+constexpr const char* kDefaultEnvironment = "simulator";
+#endif
+
+// The runtime both kinds of run share: folders, seed, screen, environment and what this computer is.
 void prepare(platform::HeadlessRuntime& runtime, const app::CommandLine& line) {
   runtime.files().setRoot(platform::Directory::resource, resourcesOf(line));
   if (line.debug) platform::logLine("DEBUG: resources " + resourcesOf(line));
   placeFolders(runtime, line);
   seedOf(line);
   platform::describeHost(runtime.device());
+  runtime.device().environment = line.environment.value_or(kDefaultEnvironment);
   runtime.setScreenSize(line.windowWidth, line.windowHeight);
   if (line.locale) app::applyLocale(*line.locale, runtime.device());
   if (line.offline) platform::network::configure({.offline = true});
