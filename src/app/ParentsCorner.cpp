@@ -4,6 +4,7 @@
 #include "CMN/KPUtil/Localization.h"
 #include "CMN/KPUtil/Log.h"
 #include "CMN/MetricUtil.h"
+#include "app/AppStateUtil.h"
 #include "app/StoryScreen.h"
 #include "platform/display/Image.h"
 #include "platform/display/Text.h"
@@ -17,6 +18,9 @@ namespace KPUtil = CMN::KPUtil;
 
 constexpr const char* kButtonImage = "zadozudavu/images/Btn_Yellow.png";
 constexpr double kPressedGrey = 0.3922;
+constexpr const char* kMessageBackground = "zadozudavu/images/Option_Background.png";
+constexpr const char* kMessageClose = "zadozudavu/images/Btn_Close.png";
+constexpr const char* kMessageCloseOver = "zadozudavu/images/Btn_Close_Over.png";
 
 // The button's face: the label on its yellow background, anchored at its top centre, darkened
 // while the gate holds it.
@@ -55,6 +59,8 @@ void ParentsCorner::build(const std::shared_ptr<platform::Group>& view) {
   view_ = view;
   buildParentsButton();
   view->insert(button_);
+  buildMarketingMessage();
+  view->insert(marketingMessage_);
 }
 
 void ParentsCorner::buildParentsButton() {
@@ -68,6 +74,24 @@ void ParentsCorner::buildParentsButton() {
   const StoryScreen screen = StoryScreen::current();
   button_->x = screen.originX + button_->width() / 2 + kInset;
   button_->y = screen.originY + kInset;
+}
+
+// What the message does when it shows and closes concerns nobody else: its shade covers the shelf.
+void ParentsCorner::buildMarketingMessage() {
+  marketingMessage_ = platform::make<CMN::MarketingMessageDecorator>();
+  marketingMessage_->decorate(
+      {}, {},
+      {.textColor = {0, 0, 0},
+       .backgroundImage = {.file = kMessageBackground, .width = 350, .height = 120},
+       .closeBtnImage = {
+           .defaultFile = kMessageClose, .overFile = kMessageCloseOver, .width = 48, .height = 48}});
+}
+
+void ParentsCorner::showNews() {
+  if (!marketingMessage_) return;
+  if (AppStateUtil::getAppUseCount() > kMarketingUseThreshold ||
+      CMN::isSet(CMN::globals().kDebugMarketingMessage))
+    marketingMessage_->displayNews();
 }
 
 void ParentsCorner::openFeedbackMenu() {
@@ -92,6 +116,8 @@ void ParentsCorner::closeFeedbackMenu() {
 void ParentsCorner::clean() {
   if (isCleaned()) return;
   endLifetime();
+  if (marketingMessage_) marketingMessage_->clean();
+  marketingMessage_.reset();
   if (button_) button_->clean();
   button_.reset();
   if (menu_) menu_->clean();

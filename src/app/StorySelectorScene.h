@@ -77,7 +77,7 @@ class StorySelectorScene : public platform::Scene {
   // message) is built at the end of create, asked for its news once the audio has started, and
   // cleaned first in destroy.
   void buildParentsCorner() { parentsCorner_.build(view()); }
-  void showParentsCornerNews() {}
+  void showParentsCornerNews() { parentsCorner_.showNews(); }
   void cleanParentsCorner() { parentsCorner_.clean(); }
 
   std::optional<CMN::SpriteSheet> interfaceSheet_;

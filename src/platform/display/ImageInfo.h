@@ -19,6 +19,11 @@ struct PixelSize {
 std::optional<PixelSize> imageSizeOf(std::span<const std::uint8_t> bytes);
 std::optional<PixelSize> readImageSize(const std::string& path);
 
+// A PNG whose chunks are all there with their checksums, from the header through IDAT to IEND, or
+// a JPEG with its frame header and its end marker: a picture that arrived whole. A header alone does
+// not make one, so a file cut short in transfer is refused.
+bool isCompleteImage(std::span<const std::uint8_t> bytes);
+
 // The file a picture name reads on this display, and how many of its pixels make one content unit.
 struct ImageFile {
   std::string path;
