@@ -1,5 +1,6 @@
 #include "app/GalleryPages.h"
 
+#include "app/GalleryEmailSignUpPage.h"
 #include "app/GalleryGatePage.h"
 #include "app/GalleryMenuPage.h"
 #include "app/GalleryStarPage.h"
@@ -16,6 +17,7 @@ std::vector<GalleryPage> galleryPages() {
       {.title = "Parental gate", .build = GalleryGatePage::build, .settleMs = 500},
       {.title = "Menu frame", .build = GalleryMenuPage::build, .settleMs = 1500},
       {.title = "Web view", .build = GalleryWebViewPage::build, .settleMs = 1500},
+      {.title = "Mail sign-up", .build = GalleryEmailSignUpPage::build, .settleMs = 1500},
       {.title = "Twinkling star", .build = GalleryStarPage::build, .settleMs = 1500},
   };
 }
