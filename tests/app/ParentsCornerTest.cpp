@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CMN/GlobalConfig.h"
+#include "app/ParentGate.h"
 #include "app/QuietServices.h"
 #include "app/Startup.h"
 #include "app/StoryData.h"
@@ -18,9 +19,6 @@
 #endif
 
 namespace {
-
-using CMN::ParentCheckKind;
-using platform::TouchPhase;
 
 // The app started as main starts it, on the real resource tree, with the back key handled.
 class ParentsCornerTest : public ::testing::Test {
@@ -44,26 +42,7 @@ class ParentsCornerTest : public ::testing::Test {
     return {(box.xMin + box.xMax) / 2, (box.yMin + box.yMax) / 2};
   }
 
-  // Meets the challenge the gate drew, as an adult would.
-  void passGate() {
-    const auto [x, y] = buttonCentre();
-    switch (button().kind()) {
-      case ParentCheckKind::hold:
-        rt.touch(TouchPhase::began, x, y);
-        rt.advance(2600);
-        rt.touch(TouchPhase::ended, x, y);
-        break;
-      case ParentCheckKind::tap:
-        for (int i = 0; i < 3; ++i) {
-          rt.tap(x, y);
-          rt.advance(100);
-        }
-        break;
-      default:
-        rt.drag({{x, y}, {x, y + 20}, {x, y + 40}});
-    }
-    rt.advance(1000);
-  }
+  void passGate() { app::testing::passParentGate(rt, button()); }
   void tapCentreOf(platform::DisplayObject& object) {
     const auto box = object.contentBounds();
     rt.tap((box.xMin + box.xMax) / 2, (box.yMin + box.yMax) / 2);
