@@ -224,6 +224,23 @@ TEST_F(MarketingMessageTest, OfflineNothingIsAskedAndNothingShows) {
   EXPECT_TRUE(standIn.requests().empty());
 }
 
+// A box shown from the device, without a reply, leaves no number behind when it is closed.
+TEST_F(MarketingMessageTest, ALocalBoxShowsItsPictureAndClosingItForgetsTheStoredNumber) {
+  storeClosed("7");
+  box = platform::make<MarketingMessageDecorator>();
+  rt.stage().insert(box);
+  box->decorate({}, [this] { ++closes; }, {});
+  box->displayMessageBox("Made on this device", "", "close.png", "https://example.com/picture");
+  rt.advance(MarketingMessageDecorator::kSlideMs);
+  ASSERT_TRUE(box->picture());
+  const auto picture = box->picture()->localToContent(0, 0);
+  tapAt(picture.x, picture.y);
+  EXPECT_EQ(opened(), std::vector<std::string>{"https://example.com/picture"});
+  EXPECT_EQ(closes, 1) << "the linked picture lets the touch reach the shade";
+  EXPECT_FALSE(stored());
+  EXPECT_EQ(CMN::KPUtil::loadTableFromFile(MarketingMessageDecorator::kStateFile)->count("other"), 1u);
+}
+
 // The request waits 750 ms, so that a selector left at once asks nothing.
 TEST_F(MarketingMessageTest, ABoxCleanedBeforeItsRequestGoesOutNeverAsks) {
   serve(message(9));
