@@ -23,6 +23,19 @@ constexpr double kButtonWidth = 180, kButtonHeight = 45, kButtonY = 70;
 constexpr double kQuillWidth = 105, kQuillHeight = 210, kQuillScale = 0.73, kQuillX = -185, kQuillY = 40;
 constexpr double kShadeBelowScreen = 100;
 
+bool showMailWindow() {
+  const auto to = CMN::buildSetting("/mail/feedback");
+  if (!to) {
+    KPUtil::logError("FeedbackDecorator: the build names no feedback address");
+    return false;
+  }
+  if (!platform::native().showMailPopup({.to = *to, .subject = FeedbackDecorator::kSubject})) {
+    KPUtil::logError("FeedbackDecorator: no mail window could be opened");
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void FeedbackDecorator::decorate(std::function<void()> closeFxn) {
@@ -79,9 +92,7 @@ void FeedbackDecorator::onEmailUs() {
 
 // A desktop without a mail program opens nothing; the parent is told rather than left waiting.
 void FeedbackDecorator::openMailWindow() {
-  const std::string to = CMN::buildSetting("/mail/feedback").value_or("");
-  if (!to.empty() && platform::native().showMailPopup({.to = to, .subject = kSubject})) return;
-  KPUtil::logError("FeedbackDecorator: no mail window could be opened");
+  if (showMailWindow()) return;
   const auto message = KPUtil::getLocalizedString("No email program could be opened on this device.",
                                                   "forParentsFeedback_noMailApp");
   const auto ok = KPUtil::getLocalizedString("OK", "OK");
