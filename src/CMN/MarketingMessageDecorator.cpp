@@ -8,6 +8,7 @@
 #include "CMN/KPUtil/Numbers.h"
 #include "CMN/KPUtil/Screen.h"
 #include "CMN/KPUtil/TableFile.h"
+#include "CMN/OutsideRequest.h"
 #include "CMN/ServerUtil.h"
 #include "CMN/UrlQuery.h"
 #include "platform/core/Runtime.h"
@@ -85,40 +86,41 @@ void MarketingMessageDecorator::decorate(std::function<void()> onShow, std::func
   options_ = std::move(options);
 }
 
-std::optional<std::string> MarketingMessageDecorator::requestURL() const {
-  const std::string base = ServerUtil::getOverlayMessageServerURL();
-  if (base.empty() || !isWebAddress(base)) return std::nullopt;
+std::string MarketingMessageDecorator::requestQuery() const {
   const platform::DeviceInfo& device = platform::Runtime::current().device();
   const GlobalConfig& config = globals();
-  return base + queryString({{"deviceID", config.kDeviceID.value_or(device.deviceID)},
-                             {"appID", config.kAppID ? toText(*config.kAppID) : ""},
-                             {"platform", device.platformName},
-                             {"store", storeName()},
-                             {"model", device.model},
-                             {"locale", KPUtil::getCurrentLanguageCode().code},
-                             {"version", config.kAppVersion ? KPUtil::numberText(*config.kAppVersion) : ""}});
+  return queryString({{"deviceID", config.kDeviceID.value_or(device.deviceID)},
+                      {"appID", config.kAppID ? toText(*config.kAppID) : ""},
+                      {"platform", device.platformName},
+                      {"store", storeName()},
+                      {"model", device.model},
+                      {"locale", KPUtil::getCurrentLanguageCode().code},
+                      {"version", config.kAppVersion ? KPUtil::numberText(*config.kAppVersion) : ""}});
 }
 
 void MarketingMessageDecorator::displayNews() {
   if (isCleaned()) return;
-  const auto url = requestURL();
-  if (!url) {
+  const std::string address = ServerUtil::getOverlayMessageServerURL();
+  if (!isWebAddress(address)) {
     KPUtil::logDebug("MarketingMessageDecorator.displayNews() no remote server, no message");
     return;
   }
   KPUtil::logDebug("MarketingMessageDecorator.displayNews() Accessing Marketing Message URL: " +
-                   hostAndPath(*url));
+                   hostAndPath(address));
   platform::timer::cancel(requestTimer_);
   requestTimer_ = platform::timer::performWithDelay(
-      kRequestDelayMs,
-      std::function<void()>(platform::guard(this, [this, url = *url] { sendRequest(url); })));
+      kRequestDelayMs, std::function<void()>(platform::guard(
+                           this, [this, address, query = requestQuery()] { sendRequest(address, query); })));
 }
 
-void MarketingMessageDecorator::sendRequest(const std::string& url) {
-  transfer_ = platform::network::request(
-      url, "GET",
-      platform::guard(this, [this](const platform::network::NetworkEvent& event) { onReply(event); }),
-      {.headers = {{"Cache-Control", "no-cache"}}});
+void MarketingMessageDecorator::sendRequest(const std::string& address, const std::string& query) {
+  CMN::sendRequest(
+      {.service = "remote",
+       .base = address,
+       .query = query,
+       .logPath = "/overlaymessage",
+       .params = {.headers = {{"Cache-Control", "no-cache"}}}},
+      platform::guard(this, [this](const platform::network::NetworkEvent& event) { onReply(event); }));
 }
 
 void MarketingMessageDecorator::onReply(const platform::network::NetworkEvent& event) {
@@ -158,18 +160,16 @@ void MarketingMessageDecorator::showWhenPictureReady(const MarketingReply& reply
   const std::string url = ServerUtil::getImageServerURL() + reply.imageFileName;
   KPUtil::logDebug("MarketingMessage - downloading " + url);
   const std::string partial = local + kPartialSuffix;
-  transfer_ = platform::network::download(
-      url, "GET",
-      platform::guard(this,
-                      [this, partial](const platform::network::NetworkEvent& event) {
-                        if (event.phase == "ended") onPictureDownloaded(event, partial);
-                      }),
-      {}, partial, platform::Directory::documents);
+  sendDownload({.service = "remote", .base = ServerUtil::getImageServerURL(), .path = reply.imageFileName},
+               partial, platform::Directory::documents,
+               platform::guard(this, [this, partial](const platform::network::NetworkEvent& event) {
+                 if (event.phase == "ended") onPictureDownloaded(event, partial);
+               }));
 }
 
 void MarketingMessageDecorator::onPictureDownloaded(const platform::network::NetworkEvent& event,
                                                     const std::string& partial) {
-  if (event.isError || event.status < 200 || event.status > 299) {
+  if (!isSuccess(event)) {
     KPUtil::logDebug("MarketingMessage - error downloading  status " + std::to_string(event.status));
     return;
   }
@@ -335,7 +335,6 @@ void MarketingMessageDecorator::clean() {
   if (isCleaned()) return;
   KPUtil::removeBackBtnFxn(this, {.name = kBackKeyName});
   platform::timer::cancel(requestTimer_);
-  platform::network::cancel(transfer_);
   platform::transition::cancel(slideIn_);
   platform::transition::cancel(slideOut_);
   removeChildren();

@@ -8,7 +8,6 @@
 #include "CMN/KPUtil/Localization.h"
 #include "CMN/MarketingMessageReply.h"
 #include "CMN/SoundChannel.h"
-#include "platform/async/LoopChannel.h"
 #include "platform/audio/Audio.h"
 #include "platform/display/Group.h"
 #include "platform/display/Image.h"
@@ -61,8 +60,8 @@ class MarketingMessageDecorator : public platform::Group {
   const std::shared_ptr<KPUtil::ButtonRect>& closeButton() const { return closeButton_; }
 
  private:
-  std::optional<std::string> requestURL() const;
-  void sendRequest(const std::string& url);
+  std::string requestQuery() const;
+  void sendRequest(const std::string& address, const std::string& query);
   void onReply(const platform::network::NetworkEvent& event);
   void showWhenPictureReady(const MarketingReply& reply);
   void onPictureDownloaded(const platform::network::NetworkEvent& event, const std::string& tempName);
@@ -81,7 +80,6 @@ class MarketingMessageDecorator : public platform::Group {
   MarketingMessageOptions options_;
   std::optional<MarketingReply> reply_;
   platform::TimerHandle requestTimer_;
-  platform::JobHandle transfer_;
   platform::TransitionHandle slideIn_, slideOut_;
   platform::SoundHandle tapSound_;
   SoundChannel tapChannel_;
