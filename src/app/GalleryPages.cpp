@@ -1,9 +1,11 @@
 #include "app/GalleryPages.h"
 
+#include "app/GalleryBackKeyPage.h"
 #include "app/GalleryEmailSignUpPage.h"
 #include "app/GalleryGatePage.h"
 #include "app/GalleryMenuPage.h"
 #include "app/GalleryStarPage.h"
+#include "app/GallerySystemEventsPage.h"
 #include "app/GalleryTransitionPage.h"
 #include "app/GalleryUnzipPage.h"
 #include "app/GalleryWebViewPage.h"
@@ -19,6 +21,8 @@ std::vector<GalleryPage> galleryPages() {
       {.title = "Web view", .build = GalleryWebViewPage::build, .settleMs = 1500},
       {.title = "Mail sign-up", .build = GalleryEmailSignUpPage::build, .settleMs = 1500},
       {.title = "Twinkling star", .build = GalleryStarPage::build, .settleMs = 1500},
+      {.title = "Back key", .build = GalleryBackKeyPage::build, .settleMs = 500},
+      {.title = "System events", .build = GallerySystemEventsPage::build, .settleMs = 500},
   };
 }
 

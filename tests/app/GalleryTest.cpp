@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "AppRun.h"
+#include "CMN/KPUtil/BackKey.h"
 #include "CMN/KPUtil/SceneTransition.h"
 #include "CMN/KitTest.h"
 #include "QuietServices.h"
 #include "app/GalleryTransitionPage.h"
 #include "app/Startup.h"
+#include "platform/display/Text.h"
 #include "platform/headless/HeadlessRuntime.h"
 #include "platform/native/HeadlessNativeBackend.h"
 #include "platform/native/WebView.h"
@@ -123,6 +125,36 @@ TEST_F(GalleryTest, TheGatePagePassesAHeldGateAndTheWebViewPageOpensTheLocalPage
   rt.advance(100);
   EXPECT_TRUE(views[0]->isRemoved());
   EXPECT_EQ(gallery().openPageIndex(), pageOf("Web view"));
+}
+
+TEST_F(GalleryTest, OnTheBackKeyPageEscapeClosesItsOverlaysTopFirstThenThePage) {
+  start(true);
+  press(*gallery().pageButtons()[static_cast<std::size_t>(pageOf("Back key"))]);
+  press(*rt.findByText("Open an overlay").front()->parent());
+  press(*rt.findByText("Open an overlay").front()->parent());
+  const auto stack = CMN::KPUtil::backBtnStackNames();
+  ASSERT_EQ(stack.size(), 4u);
+  EXPECT_EQ(stack.back(), "overlay 2");
+  EXPECT_TRUE(pressBack());
+  EXPECT_EQ(CMN::KPUtil::backBtnStackNames().back(), "overlay 1");
+  EXPECT_TRUE(pressBack());
+  EXPECT_TRUE(pressBack());
+  EXPECT_FALSE(gallery().openPageIndex());
+  EXPECT_FALSE(rt.exitRequested());
+}
+
+TEST_F(GalleryTest, TheSystemEventsPageSwitchesTheKitsListenerOnWhileItIsOpen) {
+  start(false);
+  press(*gallery().pageButtons()[static_cast<std::size_t>(pageOf("System events"))]);
+  rt.systemEvent("applicationSuspend");
+  rt.systemEvent("applicationResume");
+  rt.advance(100);
+  EXPECT_FALSE(rt.findAll([](const platform::DisplayObject& d) {
+                   const auto* text = dynamic_cast<const platform::Text*>(&d);
+                   return text && text->text().find("Resume list runs: 1") != std::string::npos;
+                 }).empty());
+  press(*gallery().homeButton());
+  EXPECT_FALSE(gallery().openPageIndex());
 }
 
 TEST(GalleryRun, AHeadlessRunVisitsEveryPageWritesAPictureOfEachAndEnds) {

@@ -64,3 +64,30 @@ TEST(LaunchOptions, WithBackKeyHandlingBackOnTheStorySelectorEndsTheApp) {
 }
 
 }  // namespace
+
+namespace {
+
+// SIGTERM is the system's exit event for a headless run too: the run ends, reporting the exit once.
+TEST(LaunchOptions, SigtermEndsAHeadlessRunWithOneExitEvent) {
+  cmn::testing::TempFolder folder;
+  const std::string script = folder.file("run.sh");
+  ASSERT_TRUE(platform::files::writeText(
+      script, "'" + std::string(MORGLET_APP_BINARY) +
+                  "' --headless --debug --run-for 1e12 &\npid=$!\nsleep 0.5\nkill -TERM $pid\n"
+                  // Should it not end, the test fails instead of hanging.
+                  "(sleep 20; kill -KILL $pid) >/dev/null 2>&1 &\nwait $pid\n"));
+  FILE* pipe = popen(("sh '" + script + "' 2>&1").c_str(), "r");
+  ASSERT_TRUE(pipe);
+  std::string output;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+  const int status = pclose(pipe);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+  std::size_t exits = 0;
+  for (std::size_t at = output.find("system event: applicationExit"); at != std::string::npos;
+       at = output.find("system event: applicationExit", at + 1))
+    ++exits;
+  EXPECT_EQ(exits, 1u) << output;
+}
+
+}  // namespace

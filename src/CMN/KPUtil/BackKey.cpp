@@ -123,6 +123,10 @@ void enableBackBtnHandling(bool enable) {
   s.keyListener = enable ? input.addKeyListener(onKeyCapturedEvent) : 0;
 }
 
+bool isBackBtnHandlingEnabled() {
+  return state().keyListener != 0;
+}
+
 bool onKeyCapturedEvent(const platform::KeyEvent& event) {
   logDebug("kpUtil.onKeyCapturedEvent() keyName: " + event.keyName + ", phase: " + event.phase);
   if (event.keyName == "search" || event.keyName == "menu") return true;

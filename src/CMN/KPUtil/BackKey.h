@@ -36,6 +36,7 @@ bool isKidLockMode();
 
 // Installs or removes the key handling (Android only); while off, the back key is the platform's.
 void enableBackBtnHandling(bool enable);
+bool isBackBtnHandlingEnabled();
 // The key handling itself: true when the key was taken.
 bool onKeyCapturedEvent(const platform::KeyEvent& event);
 

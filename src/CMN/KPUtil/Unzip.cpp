@@ -17,9 +17,9 @@ namespace {
 constexpr double kPollMs = 200;
 constexpr double kShortDelayMs = 10;
 
+// An archive being unpacked whose callback is still wanted; cancelling forgets the entry.
 struct PendingUnzip {
   std::uint64_t call = 0;  // tells a later call for the same archive from this one
-  bool poll = true;
   platform::TimerHandle pollTimer;
   std::function<void()> callback;
 };
@@ -123,10 +123,9 @@ void poll(const std::string& fileName, std::uint64_t call) {
   const auto it = pending.find(fileName);
   if (it == pending.end() || it->second.call != call) return;
   platform::timer::cancel(it->second.pollTimer);
-  const bool wanted = it->second.poll;
   const auto callback = std::move(it->second.callback);
   pending.erase(it);
-  if (wanted && callback) callback();
+  if (callback) callback();
 }
 
 // Each call keeps a timer of its own, so that a later call neither replaces it nor escapes a cancel.
