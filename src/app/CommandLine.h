@@ -26,9 +26,9 @@ struct CommandLine {
   std::optional<std::string> locale;       // the device's locale, "ll_CC"
   bool gallery = false;                    // open the gallery in place of the story selector
   bool backKey = false;                    // switch the back-key handling on
-  std::optional<std::string> environment;  // "device" or "simulator"; default: simulator in a debug build
   std::optional<std::string> services;     // a JSON file of server addresses that replace the build's
   bool offline = false;                    // no outside service is reached; the app plays as without network
+  std::optional<std::string> environment;  // "device" or "simulator"; default: simulator in a debug build
 };
 
 // The parsed command line, or the reason it could not be parsed.

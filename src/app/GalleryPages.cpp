@@ -3,6 +3,7 @@
 #include "app/GalleryBackKeyPage.h"
 #include "app/GalleryCarouselPage.h"
 #include "app/GalleryClipPage.h"
+#include "app/GalleryEmailSignUpPage.h"
 #include "app/GalleryGatePage.h"
 #include "app/GalleryMenuPage.h"
 #include "app/GalleryMovementPage.h"
@@ -25,6 +26,7 @@ std::vector<GalleryPage> galleryPages() {
       {.title = "Parental gate", .build = GalleryGatePage::build, .settleMs = 500},
       {.title = "Menu frame", .build = GalleryMenuPage::build, .settleMs = 1500},
       {.title = "Web view", .build = GalleryWebViewPage::build, .settleMs = 1500},
+      {.title = "Mail sign-up", .build = GalleryEmailSignUpPage::build, .settleMs = 1500},
       {.title = "Twinkling star", .build = GalleryStarPage::build, .settleMs = 1500},
       {.title = "Frame clip", .build = GalleryClipPage::build, .settleMs = 1000},
       {.title = "Sprite image", .build = GallerySpriteImagePage::build, .settleMs = 500},

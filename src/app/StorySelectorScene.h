@@ -9,6 +9,7 @@
 #include "CMN/SoundChannel.h"
 #include "CMN/SpriteSheet.h"
 #include "app/BookPanel.h"
+#include "app/ParentsCorner.h"
 #include "platform/audio/Audio.h"
 #include "platform/motion/Timer.h"
 #include "platform/scene/Scene.h"
@@ -44,6 +45,7 @@ class StorySelectorScene : public platform::Scene {
   const std::vector<std::shared_ptr<app::BookPanel>>& bookPanels() const { return books_; }
   const std::shared_ptr<CMN::PanelScrollViewDecorator>& scroller() const { return scroller_; }
   bool isOpeningStory() const { return openingStory_; }
+  const app::ParentsCorner& parentsCorner() const { return parentsCorner_; }
 
  private:
   // A sound of the scene and the channel of its latest play, -1 while it is not playing.
@@ -74,9 +76,9 @@ class StorySelectorScene : public platform::Scene {
   // The parents' corner over the shelf (its button behind the parental gate and the marketing
   // message) is built at the end of create, asked for its news once the audio has started, and
   // cleaned first in destroy.
-  void buildParentsCorner() {}
-  void showParentsCornerNews() {}
-  void cleanParentsCorner() {}
+  void buildParentsCorner() { parentsCorner_.build(view()); }
+  void showParentsCornerNews() { parentsCorner_.showNews(); }
+  void cleanParentsCorner() { parentsCorner_.clean(); }
 
   std::optional<CMN::SpriteSheet> interfaceSheet_;
   std::shared_ptr<CMN::PanelList> panels_;
@@ -85,5 +87,6 @@ class StorySelectorScene : public platform::Scene {
   std::vector<platform::TimerHandle> timers_;
   std::vector<std::shared_ptr<platform::DisplayObject>> flyingGhosts_;
   Sound music_, selectionEffect_, titleVoice_;
+  app::ParentsCorner parentsCorner_;
   bool openingStory_ = false;
 };

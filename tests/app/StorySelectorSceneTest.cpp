@@ -111,10 +111,11 @@ TEST_F(StorySelectorSceneTest, TheShelfHoldsTheTintedBookWithItsCoverAndTitleBel
   ASSERT_EQ(names.size(), 1u);
   EXPECT_EQ(names[0]->typeName(), "EmbossedText");
   EXPECT_NEAR(names[0]->y, 169.0 / 2 + 20, 1e-9);
-  // Bottom to top: background, title, shelf.
+  // Bottom to top: background, title, shelf, then the parents' corner.
   const auto& layers = selector()->view()->children();
-  ASSERT_EQ(layers.size(), 3u);
+  ASSERT_GE(layers.size(), 4u);
   EXPECT_EQ(layers[2], selector()->scroller());
+  EXPECT_EQ(layers[3], selector()->parentsCorner().parentsButton());
   EXPECT_LT(layers[1]->contentBounds().yMin, 1);
 }
 

@@ -1,6 +1,8 @@
 #include "platform/display/ImageInfo.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
@@ -62,6 +64,44 @@ std::optional<PixelSize> jpegSize(std::span<const std::uint8_t> b) {
   return std::nullopt;
 }
 
+constexpr std::array<std::uint32_t, 256> kCrcTable = [] {
+  std::array<std::uint32_t, 256> table{};
+  for (std::uint32_t n = 0; n < 256; ++n) {
+    std::uint32_t c = n;
+    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    table[n] = c;
+  }
+  return table;
+}();
+
+std::uint32_t crc32(std::span<const std::uint8_t> bytes) {
+  std::uint32_t c = 0xFFFFFFFFu;
+  for (const std::uint8_t b : bytes) c = kCrcTable[(c ^ b) & 0xFF] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFu;
+}
+
+bool isChunk(std::span<const std::uint8_t> b, std::size_t at, std::string_view type) {
+  return std::equal(type.begin(), type.end(), b.begin() + static_cast<std::ptrdiff_t>(at + 4));
+}
+
+// After a valid header: every chunk in bounds with a matching checksum, IHDR first, some IDAT, and IEND last.
+bool isCompletePng(std::span<const std::uint8_t> b) {
+  bool hasData = false;
+  for (std::size_t at = 8; b.size() - at >= 12;) {
+    const std::size_t length = be32(b, at);
+    if (length > b.size() - at - 12) return false;
+    if (crc32(b.subspan(at + 4, length + 4)) != be32(b, at + 8 + length)) return false;
+    hasData = hasData || isChunk(b, at, "IDAT");
+    if (isChunk(b, at, "IEND")) return hasData && at + 12 + length == b.size();
+    at += 12 + length;
+  }
+  return false;
+}
+
+bool isCompleteJpeg(std::span<const std::uint8_t> b) {
+  return b.size() >= 4 && b[b.size() - 2] == 0xFF && b[b.size() - 1] == 0xD9;
+}
+
 std::string withSuffix(const std::string& file, const std::string& suffix) {
   const auto dot = file.rfind('.');
   const auto slash = file.rfind('/');
@@ -76,6 +116,11 @@ std::optional<std::string> existingFile(const std::string& name, Directory dir) 
 }
 
 }  // namespace
+
+bool isCompleteImage(std::span<const std::uint8_t> bytes) {
+  if (!imageSizeOf(bytes)) return false;
+  return bytes[0] == 0xFF ? isCompleteJpeg(bytes) : isCompletePng(bytes);
+}
 
 std::optional<PixelSize> imageSizeOf(std::span<const std::uint8_t> bytes) {
   static constexpr std::uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};

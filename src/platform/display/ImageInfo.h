@@ -28,6 +28,11 @@ constexpr int kMostPictureSide = 8192;
 // anything is allocated for it.
 bool mayDecode(const std::string& path, PixelSize size, int mostSide = kMostPictureSide);
 
+// A PNG whose chunks are all there with their checksums, from the header through IDAT to IEND, or
+// a JPEG with its frame header and its end marker: a picture that arrived whole. A header alone does
+// not make one, so a file cut short in transfer is refused.
+bool isCompleteImage(std::span<const std::uint8_t> bytes);
+
 // The file a picture name reads on this display, and how many of its pixels make one content unit.
 struct ImageFile {
   std::string path;

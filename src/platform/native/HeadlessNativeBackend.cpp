@@ -44,6 +44,7 @@ void HeadlessNativeBackend::markClosed(AlertHandle handle) {
 }
 
 bool HeadlessNativeBackend::showMailPopup(const MailOptions& options) {
+  if (!mailAvailable_) return false;
   mails_.push_back(options);
   return true;
 }

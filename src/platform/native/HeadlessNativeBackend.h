@@ -51,6 +51,8 @@ class HeadlessNativeBackend : public NativeBackend {
   std::vector<std::shared_ptr<WebView>> webViews() const;
   const std::vector<std::string>& webRequests() const { return webRequests_; }
   const std::vector<MailOptions>& mails() const { return mails_; }
+  // As on a device without a mail program: the mail window does not open.
+  void setMailAvailable(bool available) { mailAvailable_ = available; }
   const std::vector<StorePopupRecord>& storePopups() const { return storePopups_; }
   // The key the analytics client was started with; kept for tests, never logged.
   const std::optional<std::string>& analyticsKey() const { return analyticsKey_; }
@@ -65,6 +67,7 @@ class HeadlessNativeBackend : public NativeBackend {
   std::vector<std::weak_ptr<WebView>> views_;
   std::vector<std::string> webRequests_;
   std::vector<MailOptions> mails_;
+  bool mailAvailable_ = true;
   std::vector<StorePopupRecord> storePopups_;
   std::optional<std::string> analyticsKey_;
   std::vector<std::string> analyticsEvents_;

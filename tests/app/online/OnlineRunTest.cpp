@@ -109,8 +109,10 @@ TEST(OnlineRun, NoKeyOrTokenEverReachesTheOutputOrAnErrorReport) {
   ASSERT_TRUE(resources.ok);
   support::StandIn standIn({.behaviours = {"kissmetrics=500", "flurry=drop"}});
   DataDir data;
-  const auto run = runApp(autoplay(
-      "--services '" + standIn.servicesFile() + "' --resources '" + resources.path.string() + "'", data));
+  // As on a device, whose reports carry the build's production keys (a debug build runs as the simulator).
+  const auto run = runApp(autoplay("--environment device --services '" + standIn.servicesFile() +
+                                       "' --resources '" + resources.path.string() + "'",
+                                   data));
   ASSERT_EQ(run.status, 0) << run.output;
   const auto kiss = standIn.requests("kissmetrics");
   ASSERT_FALSE(kiss.empty());
