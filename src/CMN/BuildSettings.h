@@ -1,4 +1,5 @@
 #pragma once
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
@@ -9,7 +10,18 @@ namespace CMN {
 // never log them.
 //
 // `pointer` names a setting as a JSON pointer, such as "/flurryDevelopmentKey" or "/servers/remote".
-// None when it is not set, is empty or is not text.
+// None when it is not set, is empty or is not text. Server addresses ("/servers/...") come from the
+// run's override when it has that server.
 std::optional<std::string> buildSetting(const std::string& pointer);
+
+// Base addresses that replace the build's for this process, as the members of "servers" ("remote",
+// "content", ...): a member given here replaces the build's member whole. Keys and tokens are never
+// replaced. An empty object ends the override.
+void overrideServerAddresses(nlohmann::json servers);
+
+// Reads a file of server addresses for overrideServerAddresses: a JSON object whose members are the
+// known servers, each an http or https address without query or trailing "/", or a list of them.
+// None, with the reason in `problem`, when the file cannot be used.
+std::optional<nlohmann::json> loadServerAddresses(const std::string& path, std::string& problem);
 
 }  // namespace CMN

@@ -60,7 +60,7 @@ std::variant<CommandLine, std::string> parseCommandLine(int argc, const char* co
     const std::string_view arg = argv[i];
     const bool takesValue = arg == "--data-dir" || arg == "--resources" || arg == "--seed" ||
                             arg == "--run-for" || arg == "--screenshots" || arg == "--window" ||
-                            arg == "--locale";
+                            arg == "--locale" || arg == "--services";
     if (takesValue && i + 1 >= argc) return std::string(arg) + " needs a value";
     const std::string_view value = takesValue ? argv[++i] : "";
     if (arg == "--headless") {
@@ -71,6 +71,11 @@ std::variant<CommandLine, std::string> parseCommandLine(int argc, const char* co
       if (!isLocale(value))
         return "--locale needs a locale such as fr_CA, not \"" + std::string(value) + "\"";
       line.locale = std::string(value);
+    } else if (arg == "--offline") {
+      line.offline = true;
+    } else if (arg == "--services") {
+      if (value.empty()) return std::string(arg) + " needs a file";
+      line.services = std::string(value);
     } else if (arg == "--debug") {
       line.debug = true;
     } else if (arg == "--help" || arg == "-h") {
@@ -104,7 +109,8 @@ std::variant<CommandLine, std::string> parseCommandLine(int argc, const char* co
 std::string usageText() {
   return "usage: morglet-dazer [--headless] [--window WxH] [--screenshots DIR] [--data-dir DIR]\n"
          "                     [--resources DIR] [--seed N] [--run-for MS] [--autoplay] [--locale ll_CC]\n"
-         "                     [--fullscreen] [--debug] [--version] [--help]\n"
+         "                     [--services FILE] [--offline] [--fullscreen] [--debug] [--version]\n"
+         "                     [--help]\n"
          "  --headless       run on the virtual clock without a window\n"
          "  --window WxH     the window's size in pixels (default 960x640; also the screen of a headless "
          "run)\n"
@@ -123,6 +129,9 @@ std::string usageText() {
          "                   (exit status 1 when it gets stuck); --seed picks its words\n"
          "  --locale ll_CC   the device's language and country, such as fr_FR or en_GB\n"
          "  --fullscreen     fill the screen with the window (F11 switches, Escape leaves it)\n"
+         "  --services FILE  the addresses of the outside services, a JSON file such as the stand-in\n"
+         "                   writes (keys and tokens still come from the build settings)\n"
+         "  --offline        reach no outside service: nothing leaves the machine\n"
          "  --debug          print debug lines\n"
          "  --version        print the app's version\n"
          "  --help           print this text\n";

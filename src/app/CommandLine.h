@@ -20,9 +20,11 @@ struct CommandLine {
   bool debug = false;
   bool help = false;
   bool version = false;
-  bool fullscreen = false;  // the window fills the screen (F11 switches)
-  bool autoplay = false;              // play the built-in story by itself to its end
-  std::optional<std::string> locale;  // the device's locale, "ll_CC"
+  bool fullscreen = false;              // the window fills the screen (F11 switches)
+  bool autoplay = false;                // play the built-in story by itself to its end
+  std::optional<std::string> locale;    // the device's locale, "ll_CC"
+  std::optional<std::string> services;  // a JSON file of server addresses that replace the build's
+  bool offline = false;                 // no outside service is reached; the app plays as without network
 };
 
 // The parsed command line, or the reason it could not be parsed.

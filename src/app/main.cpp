@@ -9,6 +9,7 @@
 #include <string>
 #include <variant>
 
+#include "CMN/BuildSettings.h"
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/Screenshots.h"
@@ -18,6 +19,7 @@
 #include "platform/core/Random.h"
 #include "platform/headless/HeadlessRuntime.h"
 #include "platform/native/Native.h"
+#include "platform/net/Network.h"
 #include "platform/sdl/DesktopSystemBackend.h"
 #include "platform/sdl/MixerAudioBackend.h"
 #include "platform/sdl/SdlWindow.h"
@@ -79,6 +81,7 @@ void prepare(platform::HeadlessRuntime& runtime, const app::CommandLine& line) {
   platform::describeHost(runtime.device());
   runtime.setScreenSize(line.windowWidth, line.windowHeight);
   if (line.locale) app::applyLocale(*line.locale, runtime.device());
+  if (line.offline) platform::network::configure({.offline = true});
 }
 
 // With --autoplay: the story plays by itself, with a screenshot at each of its steps when asked for.
@@ -183,6 +186,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "morglet-dazer: no resource tree at %s; name one with --resources\n",
                  resourcesOf(line).c_str());
     return 1;
+  }
+  if (line.services) {
+    std::string problem;
+    const auto servers = CMN::loadServerAddresses(*line.services, problem);
+    if (!servers) {
+      std::fprintf(stderr, "morglet-dazer: --services: %s\n", problem.c_str());
+      return 2;
+    }
+    CMN::overrideServerAddresses(*servers);
   }
   return line.headless ? runHeadless(line) : runWindowed(line);
 }

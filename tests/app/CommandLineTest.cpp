@@ -18,7 +18,7 @@ std::variant<CommandLine, std::string> parse(std::vector<const char*> args) {
 
 TEST(CommandLineTest, ReadsEveryOption) {
   const auto parsed = parse({"--headless", "--data-dir", "/d", "--resources", "/r", "--seed", "42",
-                             "--run-for", "1000", "--debug"});
+                             "--run-for", "1000", "--debug", "--services", "/s.json", "--offline"});
   ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed));
   const auto& line = std::get<CommandLine>(parsed);
   EXPECT_TRUE(line.headless);
@@ -27,6 +27,8 @@ TEST(CommandLineTest, ReadsEveryOption) {
   EXPECT_EQ(line.seed, 42u);
   EXPECT_EQ(line.runFor, 1000);
   EXPECT_TRUE(line.debug);
+  EXPECT_EQ(line.services, "/s.json");
+  EXPECT_TRUE(line.offline);
   EXPECT_FALSE(line.help);
 }
 
@@ -46,6 +48,8 @@ TEST(CommandLineTest, BadArgumentsAreRefusedWithAReason) {
                                                                 {"--run-for", "soon"},
                                                                 {"--run-for", "-5"},
                                                                 {"--data-dir", ""},
+                                                                {"--services"},
+                                                                {"--services", ""},
                                                                 {"headless"}}) {
     EXPECT_TRUE(std::holds_alternative<std::string>(parse(args))) << args.front();
   }

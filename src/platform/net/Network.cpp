@@ -7,6 +7,7 @@
 #include "platform/net/CurlLibrary.h"
 #include "platform/net/Transfer.h"
 #include "platform/net/TransferWorker.h"
+#include "platform/services/RuntimeLocal.h"
 
 namespace platform::network {
 namespace {
@@ -27,13 +28,35 @@ std::string hostOf(const std::string& url) {
   return host;
 }
 
+RuntimeLocal<Settings>& settingsSlot() {
+  static RuntimeLocal<Settings> local([](Runtime&) { return std::make_unique<Settings>(); });
+  return local;
+}
+
+// Offline, nothing is opened: not even libcurl, nor its parser for the host to log.
+void endOffline(TransferChannel& channel, const std::string& url) {
+  NetworkEvent event;
+  event.phase = "ended";
+  event.isError = true;
+  event.url = url;
+  channel.send({std::move(event), "offline, nothing sent"}, true);
+}
+
 JobHandle start(TransferSpec spec, Listener listener) {
+  const Settings& current = settings();
   auto channel = std::make_shared<TransferChannel>();
-  auto deliver = [host = hostOf(spec.url), listener = std::move(listener)](const TransferReport& report) {
-    if (report.event.isError) logLine("network: " + host + ": " + report.failure);
+  const std::string host = current.offline ? "" : hostOf(spec.url) + ": ";
+  auto deliver = [host, listener = std::move(listener)](const TransferReport& report) {
+    if (report.event.isError) logLine("network: " + host + report.failure);
     if (listener) listener(report.event);
   };
   JobHandle handle = listenOnLoop<TransferReport>(Runtime::current(), channel, std::move(deliver));
+  if (current.offline) {
+    endOffline(*channel, spec.url);
+    return handle;
+  }
+  spec.connectTimeoutMs = current.connectTimeoutMs;
+  spec.stallTimeoutMs = current.stallTimeoutMs;
   auto transfer = std::make_unique<Transfer>(std::move(spec), std::move(channel));
   if (curlLibrary())
     transferWorker().submit(std::move(transfer));
@@ -56,6 +79,14 @@ JobHandle download(const std::string& url, const std::string& method, Listener l
     spec.target = Runtime::current().files().pathForFile(fileName, dir).value_or("");
   }
   return start(std::move(spec), std::move(listener));
+}
+
+void configure(const Settings& settings) {
+  settingsSlot().get() = settings;
+}
+
+const Settings& settings() {
+  return settingsSlot().get();
 }
 
 void cancel(const JobHandle& handle) {

@@ -30,6 +30,16 @@ struct NetworkEvent {
 
 using Listener = std::function<void(const NetworkEvent&)>;
 
+// How the current runtime goes online. Every transfer has both timeouts; a hang ends as an error.
+struct Settings {
+  bool offline = false;  // every transfer ends at once as an error and nothing leaves the machine
+  double connectTimeoutMs = 30000;
+  double stallTimeoutMs = 60000;  // no byte sent or received for this long
+};
+// For the current runtime, from its next transfer on.
+void configure(const Settings& settings);
+const Settings& settings();
+
 // Both answer on later turns of the current runtime's loop, never inside the call. An HTTP error
 // status is an answer, not an error. The listener may be guarded by its owner.
 JobHandle request(const std::string& url, const std::string& method, Listener listener,

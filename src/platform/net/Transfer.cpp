@@ -12,9 +12,6 @@ constexpr long kMaxRedirects = 5;
 // Bodies are held in memory; a server that sends without end must not exhaust it.
 constexpr std::size_t kMaxBodyBytes = 64u << 20;
 constexpr auto kProgressInterval = std::chrono::milliseconds(30);
-// Without a timeout of its own, a transfer that stalls on a dead link still ends.
-constexpr long kStallSeconds = 60;
-constexpr long kConnectTimeoutMs = 30000;
 
 std::string tempPathFor(const std::string& target) {
   static std::atomic<unsigned> counter{0};
@@ -55,13 +52,14 @@ bool Transfer::prepare() {
   curl_->easySetopt(easy_, CURLOPT_NOSIGNAL, 1L);
   curl_->easySetopt(easy_, CURLOPT_WRITEFUNCTION, &Transfer::onData);
   curl_->easySetopt(easy_, CURLOPT_WRITEDATA, this);
-  curl_->easySetopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
-  if (spec_.params.timeout && *spec_.params.timeout > 0) {
+  curl_->easySetopt(easy_, CURLOPT_CONNECTTIMEOUT_MS,
+                    static_cast<long>(std::max(1.0, spec_.connectTimeoutMs)));
+  // curl's own stall limit counts in whole seconds; the progress callback counts milliseconds.
+  curl_->easySetopt(easy_, CURLOPT_NOPROGRESS, 0L);
+  curl_->easySetopt(easy_, CURLOPT_XFERINFOFUNCTION, &Transfer::onProgress);
+  curl_->easySetopt(easy_, CURLOPT_XFERINFODATA, this);
+  if (spec_.params.timeout && *spec_.params.timeout > 0)
     curl_->easySetopt(easy_, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(1.0, *spec_.params.timeout)));
-  } else {
-    curl_->easySetopt(easy_, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_->easySetopt(easy_, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
-  }
   setMethod();
   setHeaders();
   return true;
@@ -97,6 +95,22 @@ void Transfer::setHeaders() {
 size_t Transfer::onData(char* data, size_t size, size_t count, void* self) {
   const size_t n = size * count;
   return static_cast<Transfer*>(self)->receive(data, n) ? n : 0;
+}
+
+int Transfer::onProgress(void* self, curl_off_t, curl_off_t received, curl_off_t, curl_off_t sent) {
+  auto* transfer = static_cast<Transfer*>(self);
+  return transfer->abandoned() || transfer->stalled(received + sent) ? 1 : 0;
+}
+
+bool Transfer::stalled(std::int64_t moved) {
+  const auto now = std::chrono::steady_clock::now();
+  if (moved != lastMoved_) {
+    lastMoved_ = moved;
+    lastMove_ = now;
+    return false;
+  }
+  stalled_ = now - lastMove_ >= std::chrono::duration<double, std::milli>(spec_.stallTimeoutMs);
+  return stalled_;
 }
 
 bool Transfer::receive(const char* data, size_t size) {
@@ -143,6 +157,10 @@ void Transfer::fail(const std::string& failure) {
 }
 
 void Transfer::finish(CURLcode code) {
+  if (stalled_) {
+    fail("stalled: no data for " + std::to_string(static_cast<long>(spec_.stallTimeoutMs)) + " ms");
+    return;
+  }
   if (code != CURLE_OK) {
     fail(curl_->easyStrerror(code));
     return;

@@ -25,6 +25,8 @@ struct TransferSpec {
   RequestParams params;
   bool isDownload = false;
   std::string target;  // the file a download writes; empty when there is nowhere to write
+  double connectTimeoutMs = 30000;
+  double stallTimeoutMs = 60000;
 };
 
 // One HTTP exchange on the worker thread: the curl handle, the body or the file being written, and the
@@ -47,6 +49,8 @@ class Transfer {
 
  private:
   static size_t onData(char* data, size_t size, size_t count, void* self);
+  static int onProgress(void* self, curl_off_t, curl_off_t received, curl_off_t, curl_off_t sent);
+  bool stalled(std::int64_t moved);
   bool receive(const char* data, size_t size);
   bool openFile();
   void discardFile();
@@ -66,6 +70,9 @@ class Transfer {
   std::int64_t bytes_ = 0;
   bool began_ = false;
   std::chrono::steady_clock::time_point lastProgress_{};
+  std::int64_t lastMoved_ = -1;
+  std::chrono::steady_clock::time_point lastMove_{};
+  bool stalled_ = false;
 };
 
 }  // namespace platform::network

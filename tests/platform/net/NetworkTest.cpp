@@ -212,6 +212,44 @@ TEST_F(NetworkTest, FailuresAreLoggedWithTheHostOnlyNeverTheAddress) {
   EXPECT_FALSE(log.contains("/report"));
 }
 
+TEST_F(NetworkTest, AnAnswerThatStallsEndsAsAFailureWithALogLine) {
+  configure({.stallTimeoutMs = 150});
+  LogCapture log;
+  const NetworkEvent e = fetch(server.url("/held"));
+  EXPECT_TRUE(e.isError);
+  EXPECT_TRUE(log.contains("127.0.0.1: stalled: no data for 150 ms"))
+      << ::testing::PrintToString(log.lines());
+  const NetworkEvent flowing = fetch(server.url("/slowbody"));
+  EXPECT_FALSE(flowing.isError) << "data that keeps coming is no stall";
+}
+
+TEST_F(NetworkTest, OfflineEveryTransferFailsAtOnceAndNothingReachesTheServer) {
+  int served = 0;
+  LoopbackServer counting([&](httplib::Server& s, LoopbackServer&) {
+    s.Get("/ok", [&](const httplib::Request&, httplib::Response& res) {
+      ++served;
+      res.set_content("hello", "text/plain");
+    });
+  });
+  configure({.offline = true});
+  LogCapture log;
+  const NetworkEvent e = fetch(counting.url("/ok?key=secret"));
+  EXPECT_TRUE(e.isError);
+  EXPECT_EQ(e.phase, "ended");
+  std::vector<NetworkEvent> events;
+  download(
+      counting.url("/ok"), "GET", [&](const NetworkEvent& ev) { events.push_back(ev); }, {}, "file.txt");
+  EXPECT_TRUE(pumpUntil(rt, [&] { return !events.empty(); }));
+  EXPECT_TRUE(events.at(0).isError);
+  EXPECT_TRUE(files::list(rt.files().root(Directory::documents)).empty());
+  EXPECT_EQ(served, 0);
+  EXPECT_TRUE(log.contains("network: offline, nothing sent"));
+  EXPECT_FALSE(log.contains("secret"));
+  configure({});
+  EXPECT_FALSE(fetch(counting.url("/ok")).isError);
+  EXPECT_EQ(served, 1);
+}
+
 class NetworkDownloadTest : public NetworkTest {
  protected:
   NetworkEvent fetchFile(const std::string& path, const std::string& name) {
