@@ -1,5 +1,6 @@
 #pragma once
 // The makers' shared utility module, one header per topic.
+#include "CMN/KPUtil/BackKey.h"
 #include "CMN/KPUtil/ButtonRect.h"
 #include "CMN/KPUtil/Device.h"
 #include "CMN/KPUtil/EditionConfig.h"
@@ -11,8 +12,11 @@
 #include "CMN/KPUtil/Numbers.h"
 #include "CMN/KPUtil/Rating.h"
 #include "CMN/KPUtil/Resume.h"
+#include "CMN/KPUtil/SceneTransition.h"
 #include "CMN/KPUtil/Screen.h"
 #include "CMN/KPUtil/SplitString.h"
+#include "CMN/KPUtil/SystemEvents.h"
 #include "CMN/KPUtil/Table.h"
 #include "CMN/KPUtil/TableFile.h"
+#include "CMN/KPUtil/Unzip.h"
 #include "CMN/KPUtil/Validate.h"

@@ -15,13 +15,18 @@ std::shared_ptr<platform::Image> SpriteSheet::newFrameImage(const std::string& f
 }
 
 std::optional<SpriteSheet> loadSpriteSheet(const std::string& moduleName, platform::Directory imageDir) {
+  return loadSpriteSheet(moduleName, moduleName + ".png", imageDir);
+}
+
+std::optional<SpriteSheet> loadSpriteSheet(const std::string& moduleName, const std::string& imageFile,
+                                           platform::Directory imageDir) {
   const auto data = platform::Runtime::current().modules().require(moduleName);
   auto module = data ? platform::parseSheetModule(*data) : std::nullopt;
   if (!module) {
     KPUtil::logError("loadSpriteSheet() no usable sprite-sheet module " + moduleName);
     return std::nullopt;
   }
-  auto imageSheet = platform::newImageSheet(moduleName + ".png", imageDir, module->getSheet());
+  auto imageSheet = platform::newImageSheet(imageFile, imageDir, module->getSheet());
   return SpriteSheet{moduleName, std::move(*module), std::move(imageSheet)};
 }
 

@@ -25,6 +25,10 @@ struct SpriteSheet {
 // an error line, when the module is missing or malformed.
 std::optional<SpriteSheet> loadSpriteSheet(const std::string& moduleName,
                                            platform::Directory imageDir = platform::Directory::resource);
+// The same with the image file named apart from the module, as for modules in a folder whose
+// pictures lie in its "images" folder.
+std::optional<SpriteSheet> loadSpriteSheet(const std::string& moduleName, const std::string& imageFile,
+                                           platform::Directory imageDir = platform::Directory::resource);
 
 // The first sheet, in list order, whose module lists the frame name; null when none does.
 const SpriteSheet* findFrameSheet(const std::vector<SpriteSheet>& sheets, const std::string& frameName);

@@ -1,9 +1,8 @@
 #include "app/AppListeners.h"
 
-#include <map>
-
 #include "CMN/KPUtil/Log.h"
 #include "CMN/KPUtil/Numbers.h"
+#include "CMN/KPUtil/SystemEvents.h"
 #include "platform/core/Log.h"
 #include "platform/services/SystemServices.h"
 
@@ -12,17 +11,7 @@ namespace app::AppListeners {
 namespace KPUtil = CMN::KPUtil;
 
 void onSystemEvent(const platform::SystemEvent& event, const StartupServices& services) {
-  // The analytics event of each system event the app knows.
-  static const std::map<std::string, std::optional<std::string>> kSessionEvents = {
-      {"applicationStart", "New Session"},
-      {"applicationExit", std::nullopt},
-      {"applicationSuspend", "End Session"},
-      {"applicationResume", "New Session"},
-  };
-  const auto known = kSessionEvents.find(event.type);
-  if (known == kSessionEvents.end()) return;
-  if (known->second) services.logMetricEvent(*known->second);
-  KPUtil::logDebug("system event: " + event.type);
+  KPUtil::reportSystemEvent(event, services.logMetricEvent);
 }
 
 bool unHandledErrorListener(const platform::UnhandledErrorEvent& event, const StartupServices& services) {

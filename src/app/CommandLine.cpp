@@ -76,6 +76,10 @@ std::variant<CommandLine, std::string> parseCommandLine(int argc, const char* co
     } else if (arg == "--services") {
       if (value.empty()) return std::string(arg) + " needs a file";
       line.services = std::string(value);
+    } else if (arg == "--gallery") {
+      line.gallery = true;
+    } else if (arg == "--back-key") {
+      line.backKey = true;
     } else if (arg == "--debug") {
       line.debug = true;
     } else if (arg == "--help" || arg == "-h") {
@@ -109,8 +113,8 @@ std::variant<CommandLine, std::string> parseCommandLine(int argc, const char* co
 std::string usageText() {
   return "usage: morglet-dazer [--headless] [--window WxH] [--screenshots DIR] [--data-dir DIR]\n"
          "                     [--resources DIR] [--seed N] [--run-for MS] [--autoplay] [--locale ll_CC]\n"
-         "                     [--services FILE] [--offline] [--fullscreen] [--debug] [--version]\n"
-         "                     [--help]\n"
+         "                     [--services FILE] [--offline] [--gallery] [--back-key] [--fullscreen]\n"
+         "                     [--debug] [--version] [--help]\n"
          "  --headless       run on the virtual clock without a window\n"
          "  --window WxH     the window's size in pixels (default 960x640; also the screen of a headless "
          "run)\n"
@@ -128,6 +132,11 @@ std::string usageText() {
          "  --autoplay       play the built-in story by itself, a line per step, and end at \"The End\"\n"
          "                   (exit status 1 when it gets stuck); --seed picks its words\n"
          "  --locale ll_CC   the device's language and country, such as fr_FR or en_GB\n"
+         "  --gallery        open the gallery of the kit's pieces in place of the story; headless, or with\n"
+         "                   --autoplay, it visits every page by itself (a PNG of each with --screenshots)\n"
+         "                   and ends\n"
+         "  --back-key       Escape (or the mouse's back button) goes back: closes the open overlay, else\n"
+         "                   leaves the scene, and ends the app on a scene without a way back\n"
          "  --fullscreen     fill the screen with the window (F11 switches, Escape leaves it)\n"
          "  --services FILE  the addresses of the outside services, a JSON file such as the stand-in\n"
          "                   writes (keys and tokens still come from the build settings)\n"

@@ -25,6 +25,8 @@ struct CommandLine {
   std::optional<std::string> locale;    // the device's locale, "ll_CC"
   std::optional<std::string> services;  // a JSON file of server addresses that replace the build's
   bool offline = false;                 // no outside service is reached; the app plays as without network
+  bool gallery = false;                 // open the gallery in place of the story selector
+  bool backKey = false;                 // switch the back-key handling on
 };
 
 // The parsed command line, or the reason it could not be parsed.

@@ -5,8 +5,10 @@
 
 #include "CMN/BuildSettings.h"
 #include "CMN/KPUtil.h"
+#include "CMN/LoadingScene.h"
 #include "app/AppListeners.h"
 #include "app/AppStateUtil.h"
+#include "app/GalleryScene.h"
 #include "app/OSVersion.h"
 #include "app/StorySelectorScene.h"
 #include "app/SupportedLanguages.h"
@@ -43,7 +45,9 @@ std::string text(const std::optional<CMN::NumberOrText>& value) {
 
 void loadModules(platform::Runtime& runtime) {
   globals().Analytics = CMN::platformAnalyticsClient();
+  CMN::LoadingScene::registerScene(runtime.scenes());
   StorySelectorScene::registerScene(runtime.scenes());
+  GalleryScene::registerScene(runtime.scenes());
   WordSelectionScene::registerScene(runtime.scenes());
 }
 
@@ -200,12 +204,13 @@ CMN::GlobalConfig thisBuild() {
           .kSkipPuzzlePlay = false};
 }
 
-void launch(platform::Runtime& runtime, const CMN::GlobalConfig& build, const StartupServices& services) {
+void launch(platform::Runtime& runtime, const CMN::GlobalConfig& build, const StartupServices& services,
+            const LaunchOptions& options) {
   config::apply(runtime.display());
-  runtime.start([build, services] { run(build, services); });
+  runtime.start([build, services, options] { run(build, services, options); });
 }
 
-void run(const CMN::GlobalConfig& build, const StartupServices& services) {
+void run(const CMN::GlobalConfig& build, const StartupServices& services, const LaunchOptions& options) {
   platform::Runtime& runtime = platform::Runtime::current();
   globals() = {};
   loadModules(runtime);
@@ -232,8 +237,10 @@ void run(const CMN::GlobalConfig& build, const StartupServices& services) {
       [services](const platform::SystemEvent& event) { AppListeners::onSystemEvent(event, services); });
   offerRatingOnEveryFifthUse(useCount, services);
   installListeners(runtime, services);
+  if (options.backKeyHandling) KPUtil::enableBackBtnHandling(true);
   KPUtil::validateCMNGlobalVariables();
-  platform::composer::gotoScene(StorySelectorScene::kName, {.effect = "", .time = 0});
+  platform::composer::gotoScene(options.gallery ? GalleryScene::kName : StorySelectorScene::kName,
+                                {.effect = "", .time = 0});
 }
 
 }  // namespace app::Startup

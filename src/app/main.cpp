@@ -1,5 +1,6 @@
 // The app's entry point: reads the command line, makes the runtime and starts the app on it, in a
 // window on the wall clock or headless on the virtual clock.
+#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "CMN/BuildSettings.h"
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
+#include "app/GalleryTour.h"
 #include "app/Screenshots.h"
 #include "app/Startup.h"
 #include "platform/audio/Audio.h"
@@ -38,6 +40,12 @@
 namespace {
 
 constexpr double kDefaultRunForMs = 3000;
+
+// SIGTERM ends a headless run as closing the window ends a windowed one (SDL turns it into a close).
+volatile std::sig_atomic_t terminated = 0;
+void onTerminate(int) {
+  terminated = 1;
+}
 
 // An installed program finds its tree beside it, in <prefix>/share/morglet-dazer/resources; one run
 // from its build folder uses the tree that build made.
@@ -95,8 +103,33 @@ std::unique_ptr<app::Autoplay> startAutoplay(platform::Runtime& runtime, const a
       runtime, app::AutoplayOptions{.seed = line.seed.value_or(1), .onStep = screenshot});
 }
 
-int exitCodeOf(const std::unique_ptr<app::Autoplay>& autoplay) {
-  return autoplay ? autoplay->exitCode() : 0;
+// With --gallery, headless or with --autoplay: every page visited by itself, a screenshot of each.
+std::unique_ptr<app::GalleryTour> startGalleryTour(platform::Runtime& runtime, const app::CommandLine& line,
+                                                   const std::unique_ptr<app::Screenshots>& shots) {
+  if (!line.gallery || !(line.headless || line.autoplay)) return nullptr;
+  return std::make_unique<app::GalleryTour>(
+      runtime, app::GalleryTourOptions{.onPage = [&shots](const std::string& page) {
+        if (shots) shots->take(page);
+      }});
+}
+
+// The gallery replaces the story, so --autoplay tours it instead of playing the story.
+struct Unattended {
+  std::unique_ptr<app::Autoplay> autoplay;
+  std::unique_ptr<app::GalleryTour> tour;
+
+  bool any() const { return autoplay || tour; }
+  int exitCode() const { return autoplay ? autoplay->exitCode() : tour ? tour->exitCode() : 0; }
+};
+
+Unattended startUnattended(platform::Runtime& runtime, const app::CommandLine& line,
+                           const std::unique_ptr<app::Screenshots>& shots) {
+  if (line.gallery) return {nullptr, startGalleryTour(runtime, line, shots)};
+  return {startAutoplay(runtime, line, shots), nullptr};
+}
+
+app::Startup::LaunchOptions launchOptionsOf(const app::CommandLine& line) {
+  return {.gallery = line.gallery, .backKeyHandling = line.backKey};
 }
 
 CMN::GlobalConfig buildOf(const app::CommandLine& line) {
@@ -105,8 +138,10 @@ CMN::GlobalConfig buildOf(const app::CommandLine& line) {
   return build;
 }
 
+// A headless run keeps the app's folders in a fresh temporary folder unless --data-dir names one, so
+// that its virtual clock never writes a made-up time into a person's own documents.
 int runHeadless(const app::CommandLine& line) {
-  platform::HeadlessRuntime runtime(line.dataDir.value_or(app::defaultDataDir()));
+  platform::HeadlessRuntime runtime(line.dataDir.value_or(""));
   prepare(runtime, line);
   std::unique_ptr<platform::sdl::OffscreenCanvas> canvas;
   std::unique_ptr<app::Screenshots> shots;
@@ -115,14 +150,15 @@ int runHeadless(const app::CommandLine& line) {
     if (canvas->ok())
       shots = std::make_unique<app::Screenshots>(runtime, canvas->renderer(), *line.screenshots);
   }
-  const auto autoplay = startAutoplay(runtime, line, shots);
-  app::Startup::launch(runtime, buildOf(line));
+  const auto unattended = startUnattended(runtime, line, shots);
+  app::Startup::launch(runtime, buildOf(line), {}, launchOptionsOf(line));
   const double untilTheEnd = std::numeric_limits<double>::infinity();
-  runtime.runUntil([&runtime] { return runtime.exitRequested(); },
-                   line.runFor.value_or(autoplay ? untilTheEnd : kDefaultRunForMs));
+  std::signal(SIGTERM, onTerminate);
+  runtime.runUntil([&runtime] { return runtime.exitRequested() || terminated; },
+                   line.runFor.value_or(unattended.any() ? untilTheEnd : kDefaultRunForMs));
   if (shots) shots->take("end");
   runtime.systemEvent("applicationExit");
-  return exitCodeOf(autoplay);
+  return unattended.exitCode();
 }
 
 int runWindowed(const app::CommandLine& line) {
@@ -149,6 +185,7 @@ int runWindowed(const app::CommandLine& line) {
   platform::installSystemBackend(std::make_unique<platform::sdl::DesktopSystemBackend>());
   auto native = std::make_unique<platform::sdl::WindowNativeBackend>(runtime);
   auto* nativeInWindow = native.get();
+  nativeInWindow->attachWindow(window.get());
   platform::installNativeBackend(std::move(native));
   window->onTextInput = [nativeInWindow](const std::string& text) { nativeInWindow->typeText(text); };
   window->onEditKey = [nativeInWindow](const std::string& key) { return nativeInWindow->editKey(key); };
@@ -156,12 +193,12 @@ int runWindowed(const app::CommandLine& line) {
   if (line.screenshots)
     shots = std::make_unique<app::Screenshots>(runtime, window->renderer(), *line.screenshots);
 
-  const auto autoplay = startAutoplay(runtime, line, shots);
-  app::Startup::launch(runtime, buildOf(line));
+  const auto unattended = startUnattended(runtime, line, shots);
+  app::Startup::launch(runtime, buildOf(line), {}, launchOptionsOf(line));
   platform::sdl::runOnWallClock(runtime, *window, line.runFor.value_or(0), nullptr);
   if (shots) shots->take("end");
   runtime.systemEvent("applicationExit");
-  return exitCodeOf(autoplay);
+  return unattended.exitCode();
 }
 
 }  // namespace

@@ -232,6 +232,15 @@ TEST_F(WrappedTextTest, RowsBreakBetweenWordsAndAfterHyphensAndAnOverWideFirstWo
   EXPECT_EQ(KPUtil::autoWrappedText({.text = ""}), nullptr);
 }
 
+// Chinese and Thai have no spaces between words: rows break between characters and at Thai word
+// boundaries, a closing mark kept with the character before it.
+TEST_F(WrappedTextTest, UnspacedScriptsBreakBetweenCharactersAndThaiWords) {
+  EXPECT_THAT(rows(*KPUtil::autoWrappedText({.text = "请稍候。谢谢", .width = widthOf("请稍候")})),
+              ElementsAre("请稍", "候。谢", "谢"));
+  EXPECT_THAT(rows(*KPUtil::autoWrappedText({.text = "คุณแน่ใจหรือไม่", .width = widthOf("คุณแน่ใจ")})),
+              ElementsAre("คุณแน่ใจ", "หรือไม่"));
+}
+
 TEST_F(WrappedTextTest, RetinaTextIsMadeAtDoubleSizeShownAtHalfAndStaysOnItsHomeWhenUpdated) {
   auto parent = platform::newGroup();
   const auto text =

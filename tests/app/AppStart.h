@@ -73,7 +73,7 @@ class AppStartTest : public ::testing::Test {
     runtime->files().setRoot(platform::Directory::resource, resources);
     runtime->device() = device;
     runtime->setScreenSize(screenPixels.first, screenPixels.second);
-    Startup::launch(*runtime, build, requests.services());
+    Startup::launch(*runtime, build, services());
     runtime->advance(100);
     return *runtime;
   }
@@ -89,6 +89,8 @@ class AppStartTest : public ::testing::Test {
   platform::DeviceInfo device;
   std::pair<int, int> screenPixels{480, 320};
   Requests requests;
+  // What start-up reports to: the recorder, unless a test puts real services in.
+  std::function<StartupServices()> services = [this] { return requests.services(); };
   platform::LogCapture log;
   std::unique_ptr<platform::HeadlessRuntime> runtime;
 };

@@ -42,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fs::create_directories(scratch, error);
   platform::files::writeText(archive.string(), std::string(fuzz::asText(data, size)));
 
-  const auto report = platform::zip::extractArchive(
-      archive.string(), folder.string(), [] { return false; }, kAllowance);
+  const auto report = platform::zip::extractArchive(archive.string(), folder.string(), [] { return false; },
+                                                    {.maxBytes = kAllowance});
   fuzz::check(onlyTheArchiveAndItsFolder(scratch), "nothing is written beside the folder");
   fuzz::check(withinTheAllowance(folder), "no more is written than the allowance");
   if (report.event.isError) {

@@ -12,6 +12,8 @@
 #include "CMN/KPUtil/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/display/DisplayMetrics.h"
+#include "platform/display/Fonts.h"
+#include "platform/display/LineBreaks.h"
 #include "platform/services/RuntimeLocal.h"
 #include "platform/system/DeviceInfo.h"
 
@@ -85,6 +87,8 @@ LanguageCode chooseLanguage(const platform::DeviceInfo& device) {
   }
   logDebug("kpUtil.getCurrentLanguageCode(): " + chosen.code + " " + chosen.country);
   chosen.supported = isSupportedCode(chosen.code);
+  // The system font then draws in a face for the script of the language's table.
+  if (chosen.supported) platform::setTextLanguage(chosen.code);
   return chosen;
 }
 
@@ -210,7 +214,9 @@ bool isWordSeparator(char c) {
   return std::isspace(static_cast<unsigned char>(c)) || c == '-';
 }
 
-// Each word keeps the white space and hyphens after it, so a row may break after a hyphen.
+// Each word keeps the white space and hyphens after it, so a row may break after a hyphen. Chinese,
+// Japanese and Thai write no spaces between words: their words are cut where the platform's line
+// breaking allows, between characters or at Thai word boundaries.
 std::vector<std::string> wordsOf(std::string_view line) {
   std::vector<std::string> words;
   std::size_t at = 0;
@@ -218,8 +224,11 @@ std::vector<std::string> wordsOf(std::string_view line) {
   while (at < line.size()) {
     const std::size_t start = at;
     while (at < line.size() && !isWordSeparator(line[at])) ++at;
+    const auto pieces = platform::piecesOfWord(line.substr(start, at - start));
     while (at < line.size() && isWordSeparator(line[at])) ++at;
-    words.emplace_back(line.substr(start, at - start));
+    for (std::size_t i = 0; i + 1 < pieces.size(); ++i) words.emplace_back(pieces[i]);
+    const std::size_t last = static_cast<std::size_t>(pieces.back().data() - line.data());
+    words.emplace_back(line.substr(last, at - last));
   }
   return words;
 }

@@ -25,4 +25,14 @@ void setScreenGlobals() {
   config.kScreenHeight = metrics.screenHeight;
 }
 
+ScreenMetrics configuredScreen() {
+  ScreenMetrics metrics = screenMetrics(platform::Runtime::current().display());
+  const GlobalConfig& config = globals();
+  metrics.W = config.W.value_or(metrics.W);
+  metrics.H = config.H.value_or(metrics.H);
+  metrics.screenWidth = config.kScreenWidth.value_or(metrics.screenWidth);
+  metrics.screenHeight = config.kScreenHeight.value_or(metrics.screenHeight);
+  return metrics;
+}
+
 }  // namespace CMN::KPUtil

@@ -19,4 +19,8 @@ ScreenMetrics screenMetrics(const platform::DisplayMetrics& display);
 // Sets W, H, kScreenWidth and kScreenHeight from the current runtime's display.
 void setScreenGlobals();
 
+// W, H, kScreenWidth and kScreenHeight as the global configuration holds them, each taken from the
+// current runtime's display where it is not set.
+ScreenMetrics configuredScreen();
+
 }  // namespace CMN::KPUtil

@@ -33,6 +33,27 @@ RuntimeLocal<Audio>& slot() {
 Audio::Audio(Runtime& runtime, std::unique_ptr<AudioBackend> backend)
     : runtime_(runtime), backend_(std::move(backend)) {
   backend_->setEndListener([this](int n, std::uint64_t playId) { onEnded(n, playId); });
+  runtime_.addSystemListener(guard(this, [this](const SystemEvent& event) { onSystemEvent(event); }));
+}
+
+void Audio::onSystemEvent(const SystemEvent& event) {
+  if (event.type == "applicationSuspend") {
+    for (int n = 1; n <= kChannelCount; ++n) hold(n);
+  } else if (event.type == "applicationResume") {
+    for (int n = 1; n <= kChannelCount; ++n) {
+      Channel& c = channels_[n];
+      if (!c.held) continue;
+      c.held = false;
+      if (!c.paused) backend_->resume(n);
+    }
+  }
+}
+
+void Audio::hold(int n) {
+  Channel& c = channels_[n];
+  if (!c.playId || c.held) return;
+  c.held = true;
+  if (!c.paused) backend_->pause(n);
 }
 
 SoundHandle Audio::loadSound(const std::string& file, Directory dir) {
@@ -95,6 +116,7 @@ int Audio::play(SoundHandle sound, PlayOptions options) {
   c.paused = false;
   c.onComplete = std::move(options.onComplete);
   backend_->play(n, sound.id, loops, c.playId);
+  if (runtime_.isSuspended()) hold(n);
   return n;
 }
 
@@ -117,7 +139,7 @@ void Audio::pause(int channel) {
   forChannels(channel, "pause", [&](int n, Channel& c) {
     if (!c.playId || c.paused) return;
     c.paused = true;
-    backend_->pause(n);
+    if (!c.held) backend_->pause(n);
   });
 }
 
@@ -125,7 +147,7 @@ void Audio::resume(int channel) {
   forChannels(channel, "resume", [&](int n, Channel& c) {
     if (!c.paused) return;
     c.paused = false;
-    backend_->resume(n);
+    if (!c.held) backend_->resume(n);
   });
 }
 
@@ -198,6 +220,7 @@ void Audio::finish(int n, bool completed) {
   c.playId = 0;
   c.sound = {};
   c.paused = false;
+  c.held = false;
   c.onComplete = nullptr;
   if (c.fade && c.fade->stopAtEnd) c.fade.reset();
   if (!onComplete) return;

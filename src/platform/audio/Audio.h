@@ -9,6 +9,7 @@
 
 #include "platform/audio/AudioBackend.h"
 #include "platform/core/Lifetime.h"
+#include "platform/core/Runtime.h"
 #include "platform/system/FileSystem.h"
 
 namespace platform {
@@ -36,7 +37,8 @@ struct PlayOptions {
   std::function<void(const AudioCompletion&)> onComplete;
 };
 
-// Sounds on channels 1 to 32. `play` takes the lowest free channel; where a channel is asked for,
+// Sounds on channels 1 to 32. While the app is suspended no channel plays: each carries on where it
+// was when the app resumes. `play` takes the lowest free channel; where a channel is asked for,
 // 0 means every channel. Completions always come on a later turn of the loop, also those caused by
 // `stop`, and never for a sound that has been disposed of by then. A channel's volume is its own
 // and outlives the sounds played on it.
@@ -84,7 +86,8 @@ class Audio : private Lifetime {
   struct Channel {
     std::uint64_t playId = 0;
     SoundHandle sound;
-    bool paused = false;
+    bool paused = false;  // by the app
+    bool held = false;    // while the app is suspended
     double volume = 1;
     std::function<void(const AudioCompletion&)> onComplete;
     std::optional<Fade> fade;
@@ -96,6 +99,8 @@ class Audio : private Lifetime {
   const Channel* channelAt(int n) const;
   void halt(int n);
   void finish(int n, bool completed);
+  void onSystemEvent(const SystemEvent& event);
+  void hold(int n);
   void onEnded(int n, std::uint64_t playId);
   void applyVolume(int n, double volume);
   void startFade(int n, double to, double timeMs, bool stopAtEnd);

@@ -103,6 +103,16 @@ void Runtime::removeSystemListener(int id) {
 }
 
 void Runtime::dispatchSystemEvent(const std::string& type) {
+  if (type == "applicationSuspend") {
+    if (suspended_) return;
+    suspended_ = true;
+  } else if (type == "applicationResume") {
+    if (!suspended_) return;
+    suspended_ = false;
+  } else if (type == "applicationExit") {
+    if (exitDelivered_) return;
+    exitDelivered_ = true;
+  }
   const SystemEvent event{type};
   const auto listeners = systemListeners_;
   for (const auto& l : listeners) runGuarded([&] { l.fn(event); }, "system event");
@@ -114,6 +124,7 @@ void Runtime::start(const std::function<void()>& entry) {
 }
 
 void Runtime::runFrame(double t) {
+  if (suspended_) return;
   now_ = std::max(now_, t);
   ++frames_;
   const auto timerMark = timers_->nextId();

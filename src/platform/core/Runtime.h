@@ -52,10 +52,11 @@ class Runtime {
   static Runtime& current();
   static bool exists();
 
-  double now() const { return now_; }  // milliseconds since start
+  double now() const { return now_; }  // milliseconds since start, not counting suspensions
   // Unix time: a fixed start in virtual runs, so they repeat; a wall-clock run sets the real one.
-  double unixSeconds() const { return unixEpoch_ + now_ / 1000.0; }
-  void setUnixTimeNow(double seconds) { unixEpoch_ = seconds - now_ / 1000.0; }
+  // It goes on while the app is suspended (see addSuspendedTime).
+  double unixSeconds() const { return unixEpoch_ + (now_ + heldMs_) / 1000.0; }
+  void setUnixTimeNow(double seconds) { unixEpoch_ = seconds - (now_ + heldMs_) / 1000.0; }
   double frameInterval() const { return 1000.0 / fps_; }
   void setFramesPerSecond(int fps) { fps_ = fps > 0 ? fps : 60; }
   std::uint64_t frameCount() const { return frames_; }
@@ -71,12 +72,18 @@ class Runtime {
 
   int addSystemListener(std::function<void(const SystemEvent&)> fn);
   void removeSystemListener(int id);
+  // "applicationSuspend" holds the clock, and with it timers, transitions, queued events and
+  // per-frame listeners, until "applicationResume" carries them on where they were; a second
+  // suspend or a resume while running is not delivered, nor is a second exit.
   void dispatchSystemEvent(const std::string& type);
+  bool isSuspended() const { return suspended_; }
+  // The device's clock went on for ms while the app was suspended: Unix time moves, now() does not.
+  void addSuspendedTime(double ms) { heldMs_ += ms; }
 
   // Runs the entry point, then delivers "applicationStart" on the next turn.
   void start(const std::function<void()>& entry);
 
-  // One turn of the loop at time t (never earlier than now).
+  // One turn of the loop at time t (never earlier than now); while suspended it does nothing.
   void runFrame(double t);
 
   // The error boundary: an exception escaping fn goes to the unhandled-error listener; when that
@@ -126,6 +133,9 @@ class Runtime {
   void runFrameListeners(double t);
 
   double now_ = 0;
+  double heldMs_ = 0;  // the device's time spent suspended
+  bool suspended_ = false;
+  bool exitDelivered_ = false;
   double unixEpoch_ = 1767225600;  // 2026-01-01
   int fps_ = 60;
   std::uint64_t frames_ = 0;

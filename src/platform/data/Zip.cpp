@@ -33,8 +33,10 @@ void uncompress(UncompressOptions options) {
   auto& runtime = Runtime::current();
   const std::string zipPath = runtime.files().pathForFile(options.zipFile, options.zipBaseDir).value_or("");
   // The resource folder is part of the app and never written.
-  const std::string dstFolder =
-      options.dstBaseDir == Directory::resource ? "" : runtime.files().root(options.dstBaseDir);
+  const std::string dstFolder = !options.dstFolder.empty() ? options.dstFolder
+                                : options.dstBaseDir == Directory::resource
+                                    ? ""
+                                    : runtime.files().root(options.dstBaseDir);
   auto channel = std::make_shared<LoopChannel<ZipReport>>();
   auto deliver = [name = options.zipFile, listener = std::move(options.listener)](const ZipReport& report) {
     if (report.event.isError) logLine("zip: " + name + ": " + report.failure);

@@ -18,12 +18,14 @@ struct UncompressOptions {
   Directory zipBaseDir = Directory::documents;
   Directory dstBaseDir = Directory::documents;
   std::function<void(const ZipEvent&)> listener;
+  std::string dstFolder;  // a full folder path in place of dstBaseDir, when set
 };
 
 // Extracts every entry of the archive into dstBaseDir on a background thread, making sub-folders and
 // replacing files that exist; the listener is called on a later turn of the current runtime's loop.
 // An archive holding any entry that could reach outside that folder (an absolute name, a ".." part, a
-// symbolic link) is refused whole: nothing is written and the event is an error.
+// symbolic link, a device) or that unpacks to more than ExtractLimits allow is refused whole: nothing
+// is written and the event is an error.
 void uncompress(UncompressOptions options);
 
 // Whether an archive entry of this name stays inside the folder it is extracted into.

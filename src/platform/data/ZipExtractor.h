@@ -13,15 +13,16 @@ struct ZipReport {
   std::string failure;
 };
 
-// More than any archive of ours unpacks to, and little enough that a small hostile archive cannot
-// fill the device: a few hundred bytes of bzip2 unpack to hundreds of megabytes.
-inline constexpr std::uint64_t kMaxUnpackedBytes = 256ull << 20;
+// What one archive may unpack to: more is taken for a zip bomb and refused before anything is written,
+// and again while writing, since the sizes an archive declares may lie.
+struct ExtractLimits {
+  std::uint64_t maxBytes = std::uint64_t{256} << 20;
+  std::uint64_t maxEntries = 10000;
+};
 
 // Extracts the archive at zipPath into dstFolder, on the calling thread. `stopped` is asked between
-// entries: when nobody waits for the result any more, the rest is left undone. An archive that says
-// it unpacks to more than maxBytes is refused whole; one that lies about its sizes stops when it
-// passes them, keeping no part of the entry it was writing.
+// entries: when nobody waits for the result any more, the rest is left undone.
 ZipReport extractArchive(const std::string& zipPath, const std::string& dstFolder,
-                         const std::function<bool()>& stopped, std::uint64_t maxBytes = kMaxUnpackedBytes);
+                         const std::function<bool()>& stopped, const ExtractLimits& limits = {});
 
 }  // namespace platform::zip

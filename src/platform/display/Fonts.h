@@ -1,5 +1,7 @@
 #pragma once
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <SDL_ttf.h>
 
@@ -8,25 +10,34 @@ namespace platform {
 inline constexpr const char* kSystemFont = "native.systemFont";
 inline constexpr const char* kSystemFontBold = "native.systemFontBold";
 
-// The font file a font name of the system stands for: the copy under the resources' "fonts/" folder
-// when there is one, else the installed system font. Unknown names get the system font.
+// The language the run's texts are written in, as "ja", "zh-Hant" or "fr". It picks the faces the
+// system font stands for, as a device's system font follows its language. Until it is set, the
+// device's locale.
+void setTextLanguage(const std::string& code);
+std::string textLanguage();
+
+// One face of a font file: a collection (.ttc) holds several, told apart by their family names.
+struct FontFace {
+  std::string file;
+  std::string family;  // empty: the file's first face
+  bool operator==(const FontFace&) const = default;
+};
+
+// The faces a font name draws with in a language, in the order they are tried for each character:
+// the name's own face, the faces of the language's script, a Latin face, then a face for each other
+// script the app knows, so that no text of any language draws boxes. A face comes from the
+// resources' "fonts/" folder when a copy is there, else from the installed system fonts. Unknown
+// names get the system font.
+std::vector<FontFace> fontFaces(const std::string& fontName, const std::string& language);
+// The same list, shared from the runtime's cache, for the code that measures and draws.
+std::shared_ptr<const std::vector<FontFace>> sharedFontFaces(const std::string& fontName,
+                                                             const std::string& language);
+
+// The file of the first face a font name draws with in the run's language.
 std::string fontFile(const std::string& fontName);
 
-// The font file opened at a point size, kept open for the rest of the run; nullptr, logged once,
-// when it cannot be opened.
-TTF_Font* openFont(const std::string& file, int pointSize);
-
-// Measured from the font's own glyphs at four times the size, so that layout does not depend on
-// hinting at small sizes and equals what a window shows.
-struct FontMeasure {
-  FontMeasure(const std::string& fontName, double size);
-  double textWidth(const std::string& text) const;
-  double lineHeight() const;
-
- private:
-  TTF_Font* font_ = nullptr;
-  double size_;
-  double unitsPerPoint_;
-};
+// The face opened at a point size, kept open for the rest of the run; nullptr, logged once, when it
+// cannot be opened.
+TTF_Font* openFont(const FontFace& face, int pointSize);
 
 }  // namespace platform

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/display/LineBreaks.h"
+#include "platform/display/Typeface.h"
+
 namespace platform {
 namespace {
 
@@ -22,11 +25,43 @@ std::vector<std::string> splitLines(const std::string& text) {
   }
 }
 
-// Greedy, measuring each candidate row whole so kerning counts; a word wider than the box stands on
-// a row of its own. The blanks between words are kept, those where a row breaks dropped.
+// A row being filled. Pieces of one word join without a blank, at places where Chinese, Japanese
+// or Thai may break and nothing is shaped across: their widths add up while the row fills, and the
+// row is measured whole once it is done.
+struct OpenRow {
+  TextLine line;
+  bool summed = false;
+};
+
+void closeRow(OpenRow& row, const FontMeasure& measure, std::vector<TextLine>& rows) {
+  if (row.summed) row.line.width = measure.textWidth(row.line.text);
+  rows.push_back(std::move(row.line));
+  row = {};
+}
+
+// Greedy, measuring each candidate row whole so kerning counts; a piece wider than the box stands on
+// a row of its own. The blanks between words are kept, those where a row breaks dropped. A piece is
+// a word, or the part of one between the places where Chinese, Japanese and Thai text may break.
+void addPiece(std::string_view gap, std::string_view piece, double boxWidth, const FontMeasure& measure,
+              OpenRow& row, std::vector<TextLine>& rows) {
+  const bool joins = gap.empty() && !row.line.text.empty();
+  std::string candidate = row.line.text;
+  if (!candidate.empty()) candidate += gap;
+  candidate += piece;
+  const double candidateWidth =
+      joins ? row.line.width + measure.textWidth(std::string(piece)) : measure.textWidth(candidate);
+  if (row.line.text.empty() || candidateWidth <= boxWidth) {
+    row.line = {std::move(candidate), candidateWidth};
+    row.summed = row.summed || joins;
+    return;
+  }
+  closeRow(row, measure, rows);
+  row.line = {std::string(piece), measure.textWidth(std::string(piece))};
+}
+
 void wrapLine(const std::string& line, double boxWidth, const FontMeasure& measure,
               std::vector<TextLine>& rows) {
-  TextLine row;
+  OpenRow row;
   std::size_t i = 0;
   while (i < line.size()) {
     const std::size_t gapStart = i;
@@ -34,18 +69,13 @@ void wrapLine(const std::string& line, double boxWidth, const FontMeasure& measu
     const std::size_t wordStart = i;
     while (i < line.size() && !isBlank(line[i])) ++i;
     if (wordStart == i) break;
-    const std::string word = line.substr(wordStart, i - wordStart);
-    const std::string candidate =
-        row.text.empty() ? word : row.text + line.substr(gapStart, wordStart - gapStart) + word;
-    const double candidateWidth = measure.textWidth(candidate);
-    if (row.text.empty() || candidateWidth <= boxWidth) {
-      row = {candidate, candidateWidth};
-    } else {
-      rows.push_back(row);
-      row = {word, measure.textWidth(word)};
+    std::string_view gap = std::string_view(line).substr(gapStart, wordStart - gapStart);
+    for (std::string_view piece : piecesOfWord(std::string_view(line).substr(wordStart, i - wordStart))) {
+      addPiece(gap, piece, boxWidth, measure, row, rows);
+      gap = {};
     }
   }
-  rows.push_back(row);
+  closeRow(row, measure, rows);
 }
 
 double alignedX(const std::string& align, double boxWidth, double rowWidth) {

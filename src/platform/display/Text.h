@@ -14,8 +14,9 @@ struct TextOptions {
   double x = 0, y = 0;
   std::string font = kSystemFont;
   double fontSize = 14;
-  double width = 0;   // a box this wide, its lines wrapped at spaces; 0: one row per line of the text
-  double height = 0;  // 0: as high as its rows
+  double width = 0;            // a box this wide, its lines wrapped at spaces, and between the characters of
+                               // Chinese and Japanese and the words of Thai; 0: one row per line of the text
+  double height = 0;           // 0: as high as its rows
   std::string align = "left";  // "left", "center" or "right" within the width
 };
 

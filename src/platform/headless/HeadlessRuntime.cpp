@@ -27,12 +27,20 @@ HeadlessRuntime::~HeadlessRuntime() {
   if (ownsDataFolder_ && !dataFolder_.empty()) files::remove(dataFolder_);
 }
 
+// Time that passes while the app is suspended (also from a suspension inside one of these frames)
+// moves only the Unix time: the app's clock carries on where it stopped.
 void HeadlessRuntime::advance(double ms) {
-  const double target = now() + std::max(0.0, ms);
+  double target = now() + std::max(0.0, ms);
+  const auto hold = [&] {
+    addSuspendedTime(target - now());
+    target = lastFrame_ = now();
+  };
   while (lastFrame_ + frameInterval() <= target + 1e-9) {
+    if (isSuspended()) return hold();
     lastFrame_ += frameInterval();
     runFrame(lastFrame_);
   }
+  if (isSuspended()) return hold();
   if (now() < target) {
     lastFrame_ = target;
     runFrame(target);
@@ -42,7 +50,7 @@ void HeadlessRuntime::advance(double ms) {
 bool HeadlessRuntime::runUntil(const std::function<bool()>& cond, double limitMs) {
   const double end = now() + limitMs;
   while (!cond()) {
-    if (now() >= end || exitRequested()) return cond();
+    if (now() >= end || exitRequested() || isSuspended()) return cond();
     advance(std::min(frameInterval(), end - now()));
   }
   return true;

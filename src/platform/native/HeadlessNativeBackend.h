@@ -42,6 +42,8 @@ class HeadlessNativeBackend : public NativeBackend {
   // A phase as the device reports it: "began" when the user taps into the field, "submitted" on
   // return, "ended" when editing ends.
   void userInput(TextField& field, const std::string& phase) { reportUserInput(field, phase); }
+  // The page of the view has finished loading.
+  void finishLoading(WebView& view) { reportPageLoaded(view); }
 
   const std::vector<AlertRecord>& alerts() const { return alerts_; }
   // Fields and views made and not removed, oldest first.

@@ -18,7 +18,8 @@ RuntimeLocal<Native>& slot() {
 Native::Native(Runtime& runtime, std::unique_ptr<NativeBackend> backend)
     : runtime_(runtime), backend_(std::move(backend)) {
   backend_->setReports({[this](AlertHandle h, int index) { return answerAlert(h, index); },
-                        [this](TextField& field, const std::string& phase) { userInput(field, phase); }});
+                        [this](TextField& field, const std::string& phase) { userInput(field, phase); },
+                        [](WebView& view) { view.loading_ = false; }});
 }
 
 AlertHandle Native::showAlert(const std::string& title, const std::string& message,
@@ -137,6 +138,8 @@ void Native::load(WebView& view, const std::string& url, std::optional<Directory
     address = "file://" + *path;
   }
   view.url_ = address;
+  view.baseDir_ = baseDir;
+  view.loading_ = true;
   backend_->loadWebView(view, address);
 }
 

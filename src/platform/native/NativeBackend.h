@@ -22,6 +22,7 @@ class NativeBackend {
     // button it does not have.
     std::function<bool(AlertHandle, int index)> alertAnswered;
     std::function<void(TextField&, const std::string& phase)> userInput;
+    std::function<void(WebView&)> pageLoaded;
   };
   virtual ~NativeBackend() = default;
 
@@ -49,6 +50,9 @@ class NativeBackend {
   }
   void reportUserInput(TextField& field, const std::string& phase) {
     if (reports_.userInput) reports_.userInput(field, phase);
+  }
+  void reportPageLoaded(WebView& view) {
+    if (reports_.pageLoaded) reports_.pageLoaded(view);
   }
 
  private:

@@ -1,5 +1,7 @@
 #include "platform/scene/SceneManager.h"
 
+#include <vector>
+
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 
@@ -113,6 +115,14 @@ void SceneManager::removeScene(const std::string& name) {
   scene->endLifetime();
   // The scene may be removing itself from inside one of its own handlers: free it on a later turn.
   runtime_.post([scene] {});
+}
+
+void SceneManager::removeHidden() {
+  std::vector<std::string> hidden;
+  for (const auto& [name, scene] : loaded_) {
+    if (name != current_) hidden.push_back(name);
+  }
+  for (const auto& name : hidden) removeScene(name);
 }
 
 namespace composer {

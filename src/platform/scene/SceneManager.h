@@ -32,6 +32,8 @@ class SceneManager {
   void gotoScene(const std::string& name, SceneOptions options = {});
   // Destroys a loaded scene; the next visit makes a new one. Nothing when it is not loaded.
   void removeScene(const std::string& name);
+  // Destroys every loaded scene but the current one.
+  void removeHidden();
 
   bool isLoaded(const std::string& name) const { return loaded_.count(name) > 0; }
   Scene* scene(const std::string& name) const;

@@ -285,13 +285,13 @@ void SdlRenderer::drawImage(const Image& image, const Affine& toPixels, double a
 void SdlRenderer::drawText(const Text& text, const Affine& toPixels, double alpha) {
   const double pixelsPerUnit = std::sqrt(std::abs(toPixels.determinant()));
   const int pixelSize = static_cast<int>(std::lround(text.size() * pixelsPerUnit));
-  const std::string file = fontFile(text.font());
   const Bounds box = text.localBounds();
   auto drawRows = [&](Point offset, const Color& c) {
     for (const auto& line : text.lines()) {
-      const auto row = texts_.row(file, pixelSize, line.text);
+      const auto row = texts_.row(text.font(), pixelSize, line.text);
       if (!row.texture) continue;
-      const double x0 = box.xMin + line.x + offset.x, y0 = box.yMin + line.y + offset.y;
+      const double x0 = box.xMin + line.x + offset.x;
+      const double y0 = box.yMin + line.y + offset.y + row.top / pixelsPerUnit;
       Quad q{row.texture,
              Bounds::of(x0, y0, x0 + row.width / pixelsPerUnit, y0 + row.height / pixelsPerUnit)};
       q.color = {c.r, c.g, c.b, c.a * alpha};

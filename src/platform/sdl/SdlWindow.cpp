@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "platform/display/DisplayMetrics.h"
 #include "platform/input/Input.h"
@@ -76,6 +78,34 @@ Point SdlWindow::toContent(double pixelX, double pixelY) const {
   return {pixelX / m.scale() + m.screenOriginX(), pixelY / m.scale() + m.screenOriginY()};
 }
 
+DesktopRect SdlWindow::desktopRect(double centreX, double centreY, double width, double height) const {
+  const auto& m = runtime_.display();
+  int wx = 0, wy = 0, ww = 1, wh = 1, pw = 1, ph = 1;
+  SDL_GetWindowPosition(window_, &wx, &wy);
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GetRendererOutputSize(sdlRenderer_, &pw, &ph);
+  // Content units to renderer pixels, then to the window's points, which the desktop counts in.
+  const double sx = m.scale() * ww / pw, sy = m.scale() * wh / ph;
+  const double left = centreX - width / 2 - m.screenOriginX(), top = centreY - height / 2 - m.screenOriginY();
+  return {wx + static_cast<int>(std::lround(left * sx)), wy + static_cast<int>(std::lround(top * sy)),
+          static_cast<int>(std::lround(width * sx)), static_cast<int>(std::lround(height * sy))};
+}
+
+unsigned long SdlWindow::x11Window() const {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window_, &info)) return 0;
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (info.subsystem == SDL_SYSWM_X11) return static_cast<unsigned long>(info.info.x11.window);
+#endif
+  return 0;
+}
+
+void SdlWindow::takeFocus() {
+  SDL_RaiseWindow(window_);
+  SDL_SetWindowInputFocus(window_);
+}
+
 int SdlWindow::touchIdOf(long long fingerId) {
   auto it = fingers_.find(fingerId);
   if (it != fingers_.end()) return it->second;
@@ -105,6 +135,10 @@ void SdlWindow::handle(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
     case SDL_MOUSEMOTION: {
+      if (event.type != SDL_MOUSEMOTION && event.button.button == SDL_BUTTON_X1) {
+        input.key({"back", event.type == SDL_MOUSEBUTTONDOWN ? "down" : "up"});
+        break;
+      }
       if (event.type == SDL_MOUSEMOTION && !mouseDown_) break;
       const int px = event.type == SDL_MOUSEMOTION ? event.motion.x : event.button.x;
       const int py = event.type == SDL_MOUSEMOTION ? event.motion.y : event.button.y;
@@ -173,15 +207,24 @@ void runOnWallClock(Runtime& runtime, SdlWindow& window, double runForMs,
   const Uint64 start = SDL_GetTicks64();
   const double frameMs = runtime.frameInterval();
   double nextFrame = runtime.now();
+  double lastWall = 0, heldMs = 0;  // the wall's time while the app was suspended
   while (window.pumpEvents() && !runtime.exitRequested()) {
     const double wall = static_cast<double>(SDL_GetTicks64() - start);
     if (runForMs > 0 && wall >= runForMs) break;
+    if (runtime.isSuspended()) {
+      runtime.addSuspendedTime(wall - lastWall);
+      heldMs += wall - lastWall;
+      lastWall = wall;
+      SDL_Delay(static_cast<Uint32>(frameMs));
+      continue;
+    }
+    lastWall = wall;
     if (wall < nextFrame) {
       SDL_Delay(static_cast<Uint32>(std::max(1.0, nextFrame - wall)));
       continue;
     }
     nextFrame = wall + frameMs;
-    runtime.runFrame(wall);
+    runtime.runFrame(wall - heldMs);
     window.renderer().draw(runtime.stage());
     if (afterFrame) afterFrame();
     window.renderer().present();

@@ -13,6 +13,12 @@ struct SDL_Surface;
 
 namespace platform::sdl {
 
+// A rectangle of the desktop, in its pixels.
+struct DesktopRect {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool operator==(const DesktopRect&) const = default;
+};
+
 struct WindowOptions {
   int width = 960;
   int height = 640;
@@ -26,9 +32,10 @@ struct WindowOptions {
 };
 
 // A resizable window showing the runtime's stage, and the bridge from SDL's events to the
-// runtime: the mouse is touch 0, fingers are touches 1 and up, Escape and the Android back key are
-// "back", minimising and restoring suspend and resume the app, closing the window ends it. F11
-// switches full screen on and off; in full screen, Escape leaves it instead of going back.
+// runtime: the mouse is touch 0, fingers are touches 1 and up, Escape, the mouse's back button and
+// the Android back key are "back", minimising and restoring suspend and resume the app, closing the
+// window (or SIGTERM, which SDL turns into a close) ends it. F11 switches full screen on and off; in
+// full screen, Escape leaves it instead of going back.
 class SdlWindow {
  public:
   // nullptr, with the reason in `error`, when no display can be opened.
@@ -40,6 +47,13 @@ class SdlWindow {
   // Handles every pending event; false once the window was closed.
   bool pumpEvents();
   SdlRenderer& renderer() { return *renderer_; }
+
+  // Where a content rectangle, given by its centre, lies on the desktop now.
+  DesktopRect desktopRect(double centreX, double centreY, double width, double height) const;
+  // The window's X11 id; 0 on other video drivers.
+  unsigned long x11Window() const;
+  // Raises the window and gives it the keyboard.
+  void takeFocus();
 
   // Typed text, and the editing keys "backspace" and "return", go here first when set; a key the
   // sink takes is not delivered as a key event.
@@ -79,6 +93,13 @@ class OffscreenCanvas {
   OffscreenCanvas& operator=(const OffscreenCanvas&) = delete;
   bool ok() const { return renderer_ != nullptr; }
   SdlRenderer& renderer() { return *renderer_; }
+
+  // Where a content rectangle, given by its centre, lies on the desktop now.
+  DesktopRect desktopRect(double centreX, double centreY, double width, double height) const;
+  // The window's X11 id; 0 on other video drivers.
+  unsigned long x11Window() const;
+  // Raises the window and gives it the keyboard.
+  void takeFocus();
 
  private:
   SDL_Surface* surface_ = nullptr;

@@ -1,9 +1,7 @@
 #include "platform/sdl/TextRenderer.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
-
-#include "platform/display/Fonts.h"
+#include "platform/display/Typeface.h"
 
 namespace platform::sdl {
 
@@ -13,20 +11,20 @@ TextRenderer::~TextRenderer() {
   }
 }
 
-TextRenderer::Row TextRenderer::row(const std::string& fontFile, int pixelSize, const std::string& text) {
+TextRenderer::Row TextRenderer::row(const std::string& fontName, int pixelSize, const std::string& text) {
   if (text.empty() || pixelSize <= 0) return {};
-  const Key key{fontFile, pixelSize, text};
+  const std::string language = textLanguage();
+  const Key key{fontName, language, pixelSize, text};
   if (auto it = rows_.find(key); it != rows_.end()) {
     it->second.used = true;
     return it->second.row;
   }
   Row out;
-  if (TTF_Font* font = openFont(fontFile, pixelSize)) {
-    if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255})) {
-      out = {SDL_CreateTextureFromSurface(renderer_, s), s->w, s->h};
-      SDL_FreeSurface(s);
-      if (out.texture) SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
-    }
+  const Typeface::Rendering drawn = Typeface(fontName, pixelSize, language).render(text);
+  if (SDL_Surface* s = drawn.surface) {
+    out = {SDL_CreateTextureFromSurface(renderer_, s), s->w, s->h, drawn.top};
+    SDL_FreeSurface(s);
+    if (out.texture) SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
   }
   rows_[key] = {out, true};
   return out;

@@ -14,8 +14,8 @@ class Text;
 
 namespace platform::sdl {
 
-// Draws texts from the same font files their layout was measured with, rendered at the screen's
-// pixel size so they stay sharp. Rendered rows are kept while they are drawn.
+// Draws texts from the same faces their layout was measured with, rendered at the screen's pixel
+// size so they stay sharp. Rendered rows are kept while they are drawn.
 class TextRenderer {
  public:
   explicit TextRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -26,14 +26,16 @@ class TextRenderer {
   struct Row {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;  // pixels
+    int top = 0;                // pixels from the laid-out row's top to the texture's top
   };
-  // A white rendering of one row of text; empty for an empty row or a font that cannot be read.
-  Row row(const std::string& fontFile, int pixelSize, const std::string& text);
+  // A white rendering of one row of text in a font of the system, in the run's text language; empty
+  // for an empty row or a font that cannot be read.
+  Row row(const std::string& fontName, int pixelSize, const std::string& text);
   // Drops rows not asked for since the last call.
   void endFrame();
 
  private:
-  using Key = std::tuple<std::string, int, std::string>;
+  using Key = std::tuple<std::string, std::string, int, std::string>;
   struct Entry {
     Row row;
     bool used = true;

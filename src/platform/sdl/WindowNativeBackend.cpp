@@ -10,6 +10,7 @@
 #include "platform/display/Group.h"
 #include "platform/display/PaintedObject.h"
 #include "platform/display/Text.h"
+#include "platform/input/Input.h"
 #include "platform/native/TextField.h"
 #include "platform/native/WebView.h"
 #include "platform/net/Network.h"
@@ -39,8 +40,10 @@ void eraseLastCharacter(std::string& s) {
 }  // namespace
 
 WindowNativeBackend::WindowNativeBackend(Runtime& runtime) : runtime_(runtime) {
-  frameListener_ =
-      runtime_.addEnterFrameListener(guard(this, [this](const EnterFrameEvent&) { layoutFields(); }));
+  frameListener_ = runtime_.addEnterFrameListener(guard(this, [this](const EnterFrameEvent&) {
+    layoutFields();
+    layoutPages();
+  }));
 }
 
 WindowNativeBackend::~WindowNativeBackend() {
@@ -136,6 +139,21 @@ void WindowNativeBackend::objectRemoved(const NativeObject& object) {
     f.view->removeSelf();
     return true;
   });
+  closePage(object);
+}
+
+void WindowNativeBackend::closePage(const NativeObject& object) {
+  bool closedWindow = false;
+  std::erase_if(pages_, [&](const Page& p) {
+    auto view = p.view.lock();
+    if (view && view.get() != &object) return false;
+    closedWindow = closedWindow || p.window;
+    return true;
+  });
+  if (!closedWindow) return;
+  // The page's window goes now, not on the next frame, and the keyboard comes back to the app.
+  engine_->pump();
+  window_->takeFocus();
 }
 
 // Fields follow their native object's place, size and text, which the app and transitions change.
@@ -179,8 +197,71 @@ bool WindowNativeBackend::editKey(const std::string& keyName) {
   return false;
 }
 
-void WindowNativeBackend::loadWebView(WebView&, const std::string& url) {
+void WindowNativeBackend::webViewAdded(const std::shared_ptr<WebView>& view) {
+  pages_.push_back({view, nullptr, {}});
+}
+
+void WindowNativeBackend::loadWebView(WebView& view, const std::string& url) {
+  if (auto* page = pageWindowFor(view)) {
+    page->load(url);
+    return;
+  }
   services().openURL(url);
+}
+
+WebPageWindow* WindowNativeBackend::pageWindowFor(const WebView& view) {
+  const auto it =
+      std::find_if(pages_.begin(), pages_.end(), [&](const Page& p) { return p.view.lock().get() == &view; });
+  if (it == pages_.end() || !startEngine()) return nullptr;
+  if (!it->window) {
+    it->window =
+        engine_->open({.parentWindow = window_->x11Window(),
+                       // The page has the keyboard while it has the focus; its back key is the app's.
+                       .onKey = guard(this,
+                                      [this](const std::string& key) {
+                                        runtime_.post(guard(this, [this, key] {
+                                          runtime_.input().key({key, "down"});
+                                          runtime_.input().key({key, "up"});
+                                        }));
+                                      }),
+                       .onLoaded = guard(this, [this, weak = it->view] { pageLoaded(weak); })});
+    layoutPages();
+  }
+  return it->window.get();
+}
+
+bool WindowNativeBackend::startEngine() {
+  if (engine_) return true;
+  if (engineFailed_) return false;
+  std::string error = "no window to show pages over";
+  if (window_) engine_ = loadWebEngine(error);
+  if (engine_) return true;
+  engineFailed_ = true;
+  logLine("webView: no browser engine (" + error + "); pages open in the desktop's browser");
+  return false;
+}
+
+// Pages follow their view's place and size, and the app's window as it moves and resizes.
+void WindowNativeBackend::layoutPages() {
+  if (!engine_) return;
+  // A view dropped without being removed takes its window with it.
+  std::erase_if(pages_, [](const Page& p) { return p.view.expired(); });
+  for (auto& page : pages_) {
+    auto view = page.view.lock();
+    if (!view || !page.window) continue;
+    const DesktopRect rect = window_->desktopRect(view->x, view->y, view->width, view->height);
+    if (rect == page.placed) continue;
+    page.placed = rect;
+    page.window->place(rect.x, rect.y, rect.width, rect.height);
+  }
+  engine_->pump();
+}
+
+// Reported on a turn of its own: the engine is in the middle of its events.
+void WindowNativeBackend::pageLoaded(const std::weak_ptr<WebView>& view) {
+  runtime_.post(guard(this, [this, view] {
+    if (auto v = view.lock(); v && !v->isRemoved()) reportPageLoaded(*v);
+  }));
 }
 
 bool WindowNativeBackend::showMailPopup(const MailOptions& options) {
@@ -188,10 +269,27 @@ bool WindowNativeBackend::showMailPopup(const MailOptions& options) {
                             "&body=" + network::urlEncode(options.body));
 }
 
-bool WindowNativeBackend::showStorePopup(StorePopup, const StorePopupOptions& options) {
+// A desktop has no store: the market's web page for the app opens in the browser instead.
+bool WindowNativeBackend::showStorePopup(StorePopup kind, const StorePopupOptions& options) {
   if (options.appId.empty()) return false;
-  return services().openURL("https://play.google.com/store/apps/details?id=" +
-                            network::urlEncode(options.appId));
+  const std::string id = network::urlEncode(options.appId);
+  const std::string store =
+      options.supportedAndroidStores.empty() ? "" : options.supportedAndroidStores.front();
+  std::string url;
+  if (store.empty()) {
+    url = "https://apps.apple.com/app/id" + id + (kind == StorePopup::rateApp ? "?action=write-review" : "");
+  } else if (store == "google") {
+    url = "https://play.google.com/store/apps/details?id=" + id;
+  } else if (store == "amazon") {
+    url = "https://www.amazon.com/gp/mas/dl/android?p=" + id;
+  } else if (store == "samsung") {
+    url = "https://galaxystore.samsung.com/detail/" + id;
+  } else if (store == "nook" && !options.nookAppEAN.empty()) {
+    url = "https://www.barnesandnoble.com/w/?ean=" + network::urlEncode(options.nookAppEAN);
+  } else {
+    return false;
+  }
+  return services().openURL(url);
 }
 
 }  // namespace platform::sdl

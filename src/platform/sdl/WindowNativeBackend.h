@@ -6,6 +6,8 @@
 
 #include "platform/core/Lifetime.h"
 #include "platform/native/NativeBackend.h"
+#include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/WebEngine.h"
 
 namespace platform {
 class Runtime;
@@ -16,8 +18,9 @@ class Text;
 namespace platform::sdl {
 
 // The native interface inside the window: alerts and text fields are drawn above everything on
-// the stage; web pages, mail and store pages are handed to the desktop. There is no analytics or
-// install-report client on a desktop, so those requests are dropped.
+// the stage; web pages show in the browser engine's windows kept over the app's window (or, without
+// the engine, in the desktop's browser); mail and store pages are handed to the desktop. There is no
+// analytics or install-report client on a desktop, so those requests are dropped.
 class WindowNativeBackend : public NativeBackend, private Lifetime {
  public:
   explicit WindowNativeBackend(Runtime& runtime);
@@ -27,7 +30,7 @@ class WindowNativeBackend : public NativeBackend, private Lifetime {
   void closeAlert(AlertHandle handle) override;
   void setActivityIndicator(bool) override {}
   void textFieldAdded(const std::shared_ptr<TextField>& field) override;
-  void webViewAdded(const std::shared_ptr<WebView>&) override {}
+  void webViewAdded(const std::shared_ptr<WebView>& view) override;
   void objectRemoved(const NativeObject& object) override;
   void setKeyboardFocus(TextField* field) override;
   void loadWebView(WebView& view, const std::string& url) override;
@@ -36,6 +39,9 @@ class WindowNativeBackend : public NativeBackend, private Lifetime {
   void startAnalytics(const std::string&) override {}
   void logAnalyticsEvent(const std::string&) override {}
   void reportFacebookInstall(const std::string&) override {}
+
+  // The window that web pages are shown over; without one they open in the desktop's browser.
+  void attachWindow(SdlWindow* window) { window_ = window; }
 
   // From the window: typed text and editing keys for the field that has the keyboard.
   void typeText(const std::string& utf8);
@@ -48,8 +54,18 @@ class WindowNativeBackend : public NativeBackend, private Lifetime {
     std::shared_ptr<Group> view;
     std::shared_ptr<Text> label;
   };
+  struct Page {
+    std::weak_ptr<WebView> view;
+    std::unique_ptr<WebPageWindow> window;
+    DesktopRect placed;
+  };
   void layoutFields();
   std::shared_ptr<Group> overlay();
+  WebPageWindow* pageWindowFor(const WebView& view);
+  bool startEngine();
+  void closePage(const NativeObject& object);
+  void layoutPages();
+  void pageLoaded(const std::weak_ptr<WebView>& view);
 
   Runtime& runtime_;
   std::shared_ptr<Group> overlay_;
@@ -57,6 +73,10 @@ class WindowNativeBackend : public NativeBackend, private Lifetime {
   std::vector<Field> fields_;
   TextField* focus_ = nullptr;
   int frameListener_ = 0;
+  SdlWindow* window_ = nullptr;
+  std::unique_ptr<WebEngine> engine_;  // before the pages, which go first
+  bool engineFailed_ = false;
+  std::vector<Page> pages_;
 };
 
 }  // namespace platform::sdl

@@ -54,6 +54,8 @@ bool isFolder(const std::string& path) {
 }
 
 std::optional<std::string> readText(const std::string& path) {
+  // A folder opens as a stream on Linux, and its first read throws.
+  if (isFolder(path)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

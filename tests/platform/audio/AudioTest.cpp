@@ -214,3 +214,44 @@ TEST(Audio, BadChannelNumbersAreLoggedAndIgnored) {
 }
 
 }  // namespace
+
+namespace {
+
+int recordsOf(AudioRecord::Kind kind, int channel) {
+  int n = 0;
+  for (const auto& r : headlessAudio()->records(kind)) n += r.channel == channel;
+  return n;
+}
+
+TEST(AudioWhileSuspended, NoChannelPlaysAndEachCarriesOnAfterResume) {
+  HeadlessRuntime rt;
+  const auto music = loadSilentSound("music.wav", 1000);
+  const auto voice = loadSilentSound("voice.wav", 300);
+  Completions done;
+  const int playing = audio().play(music, done.options());
+  const int pausedByApp = audio().play(voice, done.options());
+  audio().pause(pausedByApp);
+  rt.advance(400);
+
+  rt.systemEvent("applicationSuspend");
+  EXPECT_EQ(recordsOf(AudioRecord::Kind::pause, playing), 1);
+  const int startedMeanwhile = audio().play(voice, done.options());
+  EXPECT_EQ(recordsOf(AudioRecord::Kind::pause, startedMeanwhile), 1)
+      << "a sound started while suspended is held";
+  rt.advance(10000);
+  EXPECT_TRUE(done.seen.empty());
+
+  rt.systemEvent("applicationResume");
+  EXPECT_EQ(recordsOf(AudioRecord::Kind::resume, playing), 1);
+  EXPECT_EQ(recordsOf(AudioRecord::Kind::resume, startedMeanwhile), 1);
+  EXPECT_EQ(recordsOf(AudioRecord::Kind::resume, pausedByApp), 0)
+      << "the app's own pause outlasts the suspension";
+  rt.advance(300);
+  ASSERT_EQ(done.seen.size(), 1u);
+  EXPECT_EQ(done.seen[0].channel, startedMeanwhile);
+  rt.advance(300);
+  ASSERT_EQ(done.seen.size(), 2u);
+  EXPECT_EQ(done.seen[1].channel, playing) << "the music had 600 ms left";
+}
+
+}  // namespace

@@ -1,12 +1,10 @@
 #include "platform/data/Zip.h"
+#include "platform/data/ZipExtractor.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <zip.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -14,9 +12,9 @@
 
 #include "platform/async/RealTimePump.h"
 #include "platform/core/Log.h"
-#include "platform/data/ZipExtractor.h"
 #include "platform/headless/HeadlessRuntime.h"
 #include "platform/system/FileSystem.h"
+#include "support/ZipFixture.h"
 
 using namespace platform;
 using namespace platform::zip;
@@ -24,34 +22,8 @@ using platform::testing::pumpUntil;
 
 namespace {
 
-struct Entry {
-  enum Kind { file, folder, link };
-  std::string name;
-  std::string content;
-  Kind kind = file;
-};
-
-// Builds an archive with exactly these entry names; libzip writes what it is given, hostile or not.
-void makeZip(const std::string& path, const std::vector<Entry>& entries) {
-  int error = 0;
-  zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-  ASSERT_NE(archive, nullptr);
-  for (const Entry& e : entries) {
-    if (e.kind == Entry::folder) {
-      ASSERT_GE(zip_dir_add(archive, e.name.c_str(), ZIP_FL_ENC_UTF_8), 0);
-      continue;
-    }
-    void* bytes = std::malloc(e.content.size() + 1);
-    std::memcpy(bytes, e.content.data(), e.content.size());
-    zip_source_t* source = zip_source_buffer(archive, bytes, e.content.size(), 1);
-    const zip_int64_t index = zip_file_add(archive, e.name.c_str(), source, ZIP_FL_ENC_UTF_8);
-    ASSERT_GE(index, 0) << e.name;
-    if (e.kind == Entry::link) {
-      zip_file_set_external_attributes(archive, index, 0, ZIP_OPSYS_UNIX, (S_IFLNK | 0777) << 16);
-    }
-  }
-  ASSERT_EQ(zip_close(archive), 0);
-}
+using Entry = support::ZipEntry;
+using support::makeZip;
 
 class ZipTest : public ::testing::Test {
  protected:
@@ -95,6 +67,7 @@ TEST_F(ZipTest, HostileArchiveIsRefusedWholeAndWritesNothingAnywhere) {
       {"../escape.txt", "up"},
       {"pack/../../escape.txt", "up and over"},
       {"pack/link", "../../outside", Entry::link},
+      {"pack/tty", "", Entry::device},
   };
   for (const Entry& bad : hostile) {
     rt.files().pathForFile("", Directory::documents);
@@ -135,25 +108,36 @@ void claimFirstEntrySize(const std::string& path, std::uint32_t size) {
   ASSERT_TRUE(files::writeBytes(path, bytes));
 }
 
-TEST_F(ZipTest, AnArchiveThatUnpacksToTooMuchIsStoppedWhateverItSays) {
-  const std::string archive = in(Directory::documents, "big.zip"), out = in(Directory::caches, "out");
+TEST_F(ZipTest, AnEntryThatLiesAboutItsSizeStopsAtTheLimitAndKeepsNothingOfIt) {
   rt.files().pathForFile("", Directory::documents);
-  makeZip(archive, {{"a.txt", std::string(600, 'a')}, {"b.txt", std::string(600, 'b')}});
-  const auto never = [] { return false; };
-  EXPECT_FALSE(extractArchive(archive, out, never, 1200).event.isError);
-  files::remove(out);
-
-  const auto refused = extractArchive(archive, out, never, 1000);
-  EXPECT_TRUE(refused.event.isError);
-  EXPECT_EQ(refused.failure, "refused an archive that unpacks to too much");
-  EXPECT_FALSE(files::exists(out)) << "refused whole";
-
+  const std::string archive = in(Directory::documents, "liar.zip"), out = in(Directory::caches, "out");
   makeZip(archive, {{"zeros.bin", std::string(100000, '\0')}});
   claimFirstEntrySize(archive, 100);
-  const auto liar = extractArchive(archive, out, never, 1000);
+  const auto liar = extractArchive(archive, out, [] { return false; }, {.maxBytes = 1000});
   EXPECT_TRUE(liar.event.isError);
   EXPECT_EQ(liar.failure, "cannot write zeros.bin");
   EXPECT_TRUE(files::list(out).empty()) << "no part of the entry is kept";
+}
+
+TEST_F(ZipTest, ArchivesThatUnpackPastTheLimitsAreRefusedBeforeAnythingIsWritten) {
+  rt.files().pathForFile("", Directory::documents);
+  const std::string zipPath = in(Directory::documents, "big.zip");
+  makeZip(zipPath, {{"pack/a.txt", std::string(600, 'a')}, {"pack/b.txt", std::string(600, 'b')}});
+  const std::string out = in(Directory::caches, "out");
+  const auto never = [] { return false; };
+  struct Case {
+    const char* what;
+    ExtractLimits limits;
+    bool refused;
+  };
+  for (const Case& c : {Case{"within both", {.maxBytes = 1200, .maxEntries = 2}, false},
+                        Case{"too many bytes", {.maxBytes = 1199, .maxEntries = 2}, true},
+                        Case{"too many entries", {.maxBytes = 1200, .maxEntries = 1}, true}}) {
+    files::remove(out);
+    const ZipReport report = extractArchive(zipPath, out, never, c.limits);
+    EXPECT_EQ(report.event.isError, c.refused) << c.what;
+    EXPECT_EQ(files::exists(out), !c.refused) << c.what << ": " << report.failure;
+  }
 }
 
 TEST(ZipEntryName, OnlyNamesThatStayInsideTheFolderAreSafe) {

@@ -7,6 +7,7 @@
 #include "platform/display/Fonts.h"
 #include "platform/display/Text.h"
 #include "platform/headless/ResourceFolder.h"
+#include "platform/system/DeviceInfo.h"
 
 using namespace platform;
 using platform::testing::ResourceFolder;
@@ -34,6 +35,45 @@ TEST(TextFonts, SystemFontNamesMapToInstalledFiles) {
     EXPECT_EQ(baseName(file), c.file) << c.name;
     EXPECT_TRUE(files::exists(file)) << file;
   }
+}
+
+// A device's system font draws its own language: the regional face of the Noto CJK collections,
+// Noto's Devanagari and Thai, DejaVu for the rest. Until the app names its language, the device's.
+TEST(TextFonts, SystemFontFollowsTheTextLanguage) {
+  const struct {
+    const char* language;
+    const char* country;  // of the device, when no language is set
+    const char* file;
+    const char* family;
+  } cases[] = {
+      {"ja", "", "NotoSansCJK-Regular.ttc", "Noto Sans CJK JP"},
+      {"ko", "", "NotoSansCJK-Regular.ttc", "Noto Sans CJK KR"},
+      {"zh-Hans", "", "NotoSansCJK-Regular.ttc", "Noto Sans CJK SC"},
+      {"zh-Hant", "", "NotoSansCJK-Regular.ttc", "Noto Sans CJK TC"},
+      {"hi", "", "NotoSansDevanagari-Regular.ttf", "Noto Sans Devanagari"},
+      {"th", "", "NotoSansThai-Regular.ttf", "Noto Sans Thai"},
+      {"ru", "", "DejaVuSans.ttf", "DejaVu Sans"},
+      {"zh", "TW", "NotoSansCJK-Regular.ttc", "Noto Sans CJK TC"},
+      {"zh", "CN", "NotoSansCJK-Regular.ttc", "Noto Sans CJK SC"},
+      {"th", "TH", "NotoSansThai-Regular.ttf", "Noto Sans Thai"},
+  };
+  for (const auto& c : cases) {
+    HeadlessRuntime rt;
+    if (*c.country) {
+      rt.device().localeLanguage = c.language;
+      rt.device().localeCountry = c.country;
+    } else {
+      setTextLanguage(c.language);
+    }
+    EXPECT_EQ(baseName(fontFile(kSystemFont)), c.file) << c.language;
+    TTF_Font* font = openFont(fontFaces(kSystemFont, textLanguage()).front(), 12);
+    ASSERT_NE(font, nullptr) << c.language;
+    EXPECT_STREQ(TTF_FontFaceFamilyName(font), c.family) << c.language;
+  }
+  HeadlessRuntime rt;
+  setTextLanguage("ja");
+  EXPECT_EQ(baseName(fontFile(kSystemFontBold)), "NotoSansCJK-Bold.ttc");
+  EXPECT_EQ(baseName(fontFile("Chewy")), "Andika-Regular.ttf");
 }
 
 TEST(TextFonts, CopyInTheResourceFontsFolderWins) {
