@@ -1,7 +1,4 @@
 #pragma once
-#include <sys/stat.h>
-#include <zip.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -10,36 +7,9 @@
 #include <string>
 #include <vector>
 
-// Archives built by the tests themselves, with exactly the entries they are given, hostile or not.
-namespace testsupport {
-
-struct ZipEntry {
-  enum Kind { file, folder, link };
-  std::string name;
-  std::string content;
-  Kind kind = file;
-};
-
-inline bool makeZip(const std::string& path, const std::vector<ZipEntry>& entries) {
-  int error = 0;
-  zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-  if (!archive) return false;
-  for (const ZipEntry& e : entries) {
-    if (e.kind == ZipEntry::folder) {
-      if (zip_dir_add(archive, e.name.c_str(), ZIP_FL_ENC_UTF_8) < 0) return false;
-      continue;
-    }
-    void* bytes = std::malloc(e.content.size() + 1);
-    std::memcpy(bytes, e.content.data(), e.content.size());
-    zip_source_t* source = zip_source_buffer(archive, bytes, e.content.size(), 1);
-    const zip_int64_t index = zip_file_add(archive, e.name.c_str(), source, ZIP_FL_ENC_UTF_8);
-    if (index < 0) return false;
-    if (e.kind == ZipEntry::link) {
-      zip_file_set_external_attributes(archive, index, 0, ZIP_OPSYS_UNIX, (S_IFLNK | 0777) << 16);
-    }
-  }
-  return zip_close(archive) == 0;
-}
+// Tar archives built by the tests themselves, with exactly the entries they are given, hostile or not
+// (zip archives: ZipFixture.h).
+namespace support {
 
 // One ustar entry: a header block, then the data padded to whole blocks.
 struct TarEntry {
@@ -101,12 +71,12 @@ inline bool writeBytes(const std::string& path, const std::string& bytes) {
   return bool(out);
 }
 
-}  // namespace testsupport
+}  // namespace support
 
 #include <filesystem>
 #include <map>
 
-namespace testsupport {
+namespace support {
 
 // Every entry under the folder, with a file's bytes or a link's target, so that a test can tell that
 // nothing in it changed.
@@ -130,4 +100,4 @@ inline std::map<std::string, std::string> folderSnapshot(const std::string& fold
   return out;
 }
 
-}  // namespace testsupport
+}  // namespace support
