@@ -64,7 +64,13 @@ std::optional<std::string> buildSetting(const std::string& pointer) {
     const auto slash = rest.find('/');
     return textAt(*server, slash == std::string::npos ? "" : rest.substr(slash));
   }
-  const auto settings = platform::Runtime::current().modules().require("build_settings");
+  // Every error report asks for the remote server; a run without settings (a test's) stays quiet.
+  platform::Runtime& runtime = platform::Runtime::current();
+  const std::string module = "build_settings";
+  if (!runtime.modules().isLoaded(module) &&
+      !runtime.files().pathForFile(platform::ModuleRegistry::fileNameOf(module), platform::Directory::resource))
+    return std::nullopt;
+  const auto settings = runtime.modules().require(module);
   if (!settings) return std::nullopt;
   return textAt(*settings, pointer);
 }

@@ -1,8 +1,253 @@
 #include "CMN/ServerUtil.h"
 
-namespace CMN::ServerUtil {
+#include <array>
+#include <cmath>
+#include <utility>
 
-// The request to the remote server is not built yet; until it is, an error leaves only its log line.
-void logErrorMessage(const std::string&, const std::string&) {}
+#include "CMN/BuildSettings.h"
+#include "CMN/GlobalConfig.h"
+#include "CMN/KPUtil/Localization.h"
+#include "CMN/KPUtil/Log.h"
+#include "CMN/ServerUtilState.h"
+#include "CMN/UrlQuery.h"
+#include "platform/core/Runtime.h"
+#include "platform/services/RuntimeLocal.h"
+#include "platform/system/DeviceInfo.h"
+
+namespace CMN::ServerUtil {
+namespace detail {
+
+State& state() {
+  static platform::RuntimeLocal<State> local([](platform::Runtime&) { return std::make_unique<State>(); });
+  return local.get();
+}
+
+namespace {
+void failLater(const std::string& url, const platform::network::Listener& listener) {
+  platform::Runtime::current().post([url, listener] {
+    platform::network::NetworkEvent event;
+    event.phase = "ended";
+    event.isError = true;
+    event.url = url;
+    if (listener) listener(event);
+  });
+}
+}  // namespace
+
+void send(const std::string& base, const std::string& rest, Headers headers,
+          platform::network::Listener listener) {
+  if (base.empty()) return failLater(rest, listener);
+  platform::network::request(base + rest, "GET", std::move(listener), {.headers = std::move(headers)});
+}
+
+void download(const std::string& base, const std::string& rest, platform::network::RequestParams params,
+              const std::string& fileName, platform::Directory dir, platform::network::Listener listener) {
+  if (base.empty()) return failLater(rest, listener);
+  platform::network::download(base + rest, "GET", std::move(listener), std::move(params), fileName, dir);
+}
+
+bool isSuccess(const platform::network::NetworkEvent& event) {
+  return !event.isError && event.status >= 200 && event.status < 300;
+}
+
+}  // namespace detail
+
+namespace {
+
+using detail::noCacheHeaders;
+using detail::send;
+using detail::State;
+using detail::state;
+using platform::network::NetworkEvent;
+
+const platform::DeviceInfo& device() {
+  return platform::Runtime::current().device();
+}
+
+std::string appID() {
+  return globals().kAppID ? toText(*globals().kAppID) : "";
+}
+
+std::string appVersion() {
+  return globals().kAppVersion ? platform::json::numberToText(*globals().kAppVersion) : "";
+}
+
+const std::string& locale() {
+  State& s = state();
+  if (!s.locale) s.locale = KPUtil::getCurrentLanguageCode().code;
+  return *s.locale;
+}
+
+std::string timeStamp() {
+  return platform::json::numberToText(std::floor(platform::Runtime::current().unixSeconds()));
+}
+
+// The decoded body of a 2xx answer; none for anything else, with the reason in `why`.
+std::optional<platform::json::Value> decodedAnswer(const NetworkEvent& event, std::string& why) {
+  if (!detail::isSuccess(event)) {
+    why = "status " + std::to_string(event.status);
+    return std::nullopt;
+  }
+  auto decoded = platform::json::decode(event.response);
+  if (!decoded) why = "Bad JSON returned";
+  return decoded;
+}
+
+bool succeeded(const std::optional<platform::json::Value>& body) {
+  if (!body || !body->is_object()) return false;
+  const auto it = body->find("success");
+  return it != body->end() && it->is_boolean() && it->get<bool>();
+}
+
+void checkLatestVersionResponse(const NetworkEvent& event) {
+  if (event.isError) {
+    KPUtil::logDebug("checkLatestVersionResponse: Network error");
+    return;
+  }
+  std::string why;
+  const auto body = decodedAnswer(event, why);
+  const auto callback = state().versionSlot;
+  if (!succeeded(body)) {
+    KPUtil::logDebug("checkLatestVersionResponse: Failed");
+    if (callback) callback(std::nullopt);
+    return;
+  }
+  KPUtil::logDebug("checkLatestVersionResponse: " + event.response);
+  if (callback)
+    callback(LatestVersion{body->value("latestVersion", platform::json::Value()),
+                           body->value("versionInfo", platform::json::Value())});
+}
+
+void registerDevicePushMsgResponse(const NetworkEvent& event) {
+  const auto callback = state().pushSlot;
+  bool registered = false;
+  if (event.isError) {
+    KPUtil::logDebug("registerDevicePushMsgResponse: Network Error");
+  } else {
+    std::string why;
+    const auto body = decodedAnswer(event, why);
+    if (why == "Bad JSON returned") KPUtil::logError("registerDevicePushMsgResponse: " + why);
+    registered = succeeded(body);
+  }
+  if (callback) callback(registered);
+}
+
+void getJSONFileResponse(const NetworkEvent& event) {
+  const auto callback = state().jsonSlot;
+  if (!callback) return;
+  if (event.isError) {
+    KPUtil::logDebug("serverUtil.getJSONFileResponse: Network Error");
+    callback(std::nullopt);
+    return;
+  }
+  std::string why;
+  auto body = decodedAnswer(event, why);
+  if (!body && why == "Bad JSON returned") KPUtil::logError("serverUtil.getJSONFileResponse: " + why);
+  if (!body && why != "Bad JSON returned") KPUtil::logDebug("serverUtil.getJSONFileResponse: " + why);
+  callback(std::move(body));
+}
+
+}  // namespace
+
+std::string getRemoteServerURL() {
+  if (globals().kDebugRemoteServer) return *globals().kDebugRemoteServer;
+  return buildSetting("/servers/remote").value_or("");
+}
+
+std::string getOverlayMessageServerURL() {
+  return getRemoteServerURL() + "/overlaymessage";
+}
+
+std::string getImageServerURL() {
+  return getRemoteServerURL() + "/public/marketingImages/";
+}
+
+std::string getStoreName() {
+  const GlobalConfig& c = globals();
+  if (c.kAppMarket) return *c.kAppMarket;
+  const std::array<std::pair<const std::optional<bool>*, const char*>, 9> flags = {{
+      {&c.kIsOniOS, "Apple"},
+      {&c.kIsGoogleMarket, "Google"},
+      {&c.kIsAmazonMarket, "Amazon"},
+      {&c.kIsNOOKMarket, "NOOK"},
+      {&c.kIsVizitMeMarket, "VizitMe"},
+      {&c.kIsNuhuMarket, "Nuhu"},
+      {&c.kIsVINCIMarket, "VINCI"},
+      {&c.kIsFamigoSandbox, "Famigo"},
+      {&c.kIsSnappCloudMarket, "SnappCloud"},
+  }};
+  for (const auto& [flag, name] : flags) {
+    if (isSet(*flag)) return name;
+  }
+  return "";
+}
+
+void checkLatestVersion(std::function<void(std::optional<LatestVersion>)> callback) {
+  state().versionSlot = std::move(callback);
+  send(getRemoteServerURL(),
+       "/checkLatestVersion" + queryString({{"deviceID", device().deviceID},
+                                            {"appID", appID()},
+                                            {"platform", device().platformName},
+                                            {"model", device().model},
+                                            {"store", getStoreName()},
+                                            {"version", appVersion()}}),
+       noCacheHeaders(), checkLatestVersionResponse);
+}
+
+void logUsage(const std::string& eventName, const std::vector<std::string>& tags) {
+  QueryFields fields = {{"deviceID", device().deviceID}, {"appID", appID()},
+                        {"timeStamp", timeStamp()},      {"platform", device().platformName},
+                        {"model", device().model},       {"eventName", eventName}};
+  for (const auto& tag : tags) fields.emplace_back("tags", tag);
+  send(getRemoteServerURL(), "/usagelog/record" + queryString(fields), noCacheHeaders(),
+       [](const NetworkEvent& event) {
+         KPUtil::logDebug(event.isError ? "LogUsage: Network Error" : "LogUsage: Success");
+       });
+}
+
+void registerDevicePushMsg(const std::string& registrationID, std::function<void(bool)> callback) {
+  state().pushSlot = std::move(callback);
+  send(getRemoteServerURL(),
+       "/pushmessage/registerDevice" + queryString({{"deviceID", device().deviceID},
+                                                    {"appID", appID()},
+                                                    {"platform", device().platformName},
+                                                    {"registrationID", registrationID}}),
+       noCacheHeaders(), registerDevicePushMsgResponse);
+}
+
+void getJSONFile(const std::string& path,
+                 std::function<void(std::optional<platform::json::Value>)> callback) {
+  state().jsonSlot = std::move(callback);
+  if (path.empty()) {
+    KPUtil::logError("serverUtil.getJSONFile() no file name found.");
+    return;
+  }
+  send(getContentServerURL(), "/" + path, {}, getJSONFileResponse);
+}
+
+void logErrorMessage(const std::string& message, const std::string& stackTrace) {
+  if (!platform::Runtime::exists() || getRemoteServerURL().empty()) return;
+  State& s = state();
+  // Reading the locale may itself log an error; that one would only report this one again.
+  if (s.reportingError) return;
+  s.reportingError = true;
+  const std::string query = queryString({{"deviceID", device().deviceID},
+                                         {"appID", appID()},
+                                         {"platform", device().platformName},
+                                         {"model", device().model},
+                                         {"locale", locale()},
+                                         {"message", message},
+                                         {"stackTrace", stackTrace},
+                                         {"version", appVersion()},
+                                         {"store", getStoreName()}});
+  s.reportingError = false;
+  send(getRemoteServerURL(), "/errorlog/record" + query, noCacheHeaders(), [](const NetworkEvent& event) {
+    if (event.isError) KPUtil::logDebug("serverUtil.logErrorMessage() the report did not reach the server");
+  });
+}
+
+int getMaxConcurrentFileDownloads() {
+  return isSet(globals().kIsOnAndroid) ? 1 : 7;
+}
 
 }  // namespace CMN::ServerUtil

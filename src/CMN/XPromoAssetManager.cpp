@@ -1,11 +1,11 @@
 #include "CMN/XPromoAssetManager.h"
 
-#include "CMN/ContentDownloads.h"
 #include "CMN/GlobalConfig.h"
 #include "CMN/KPUtil/Files.h"
 #include "CMN/KPUtil/Log.h"
-#include "CMN/KPUtil/SafeName.h"
+#include "CMN/KPUtil/SafeFileName.h"
 #include "CMN/KPUtil/UnzipInto.h"
+#include "CMN/ServerUtil.h"
 #include "CMN/XPromoData.h"
 #include "platform/core/Runtime.h"
 #include "platform/display/DisplayMetrics.h"
@@ -111,7 +111,7 @@ void jsonFileDownloaded(const std::string& fileName, const NetworkEvent& event) 
   }
   const auto archive = imageArchiveOf(*data);
   const bool queued =
-      archive && ContentDownloads::addToDownloadQueue(
+      archive && ServerUtil::addToDownloadQueue(
                      *archive, kDownloadPriority,
                      [fileName, name = *archive](const NetworkEvent& e, const KPUtil::FileDir&) {
                        imageArchiveDownloaded(fileName, name, e);
@@ -124,7 +124,7 @@ void downloadNewXPromoContent(const std::string& fileName) {
   State& s = state();
   if (s.downloading) return;
   s.downloading = true;
-  const bool queued = ContentDownloads::addToDownloadQueue(
+  const bool queued = ServerUtil::addToDownloadQueue(
       fileName, kDownloadPriority,
       [fileName](const NetworkEvent& event, const KPUtil::FileDir&) { jsonFileDownloaded(fileName, event); },
       {.localFileName = fileName + "-new", .assetDir = Directory::caches});
@@ -144,7 +144,7 @@ double versionOf(const Value& data) {
 }
 
 void checkLatestJSON(const std::string& fileName, double cachedVersion) {
-  ContentDownloads::getJSONFile("assets/" + fileName, [fileName, cachedVersion](std::optional<Value> latest) {
+  ServerUtil::getJSONFile("assets/" + fileName, [fileName, cachedVersion](std::optional<Value> latest) {
     if (latest && latest->is_object() && versionOf(*latest) > cachedVersion)
       downloadNewXPromoContent(fileName);
   });

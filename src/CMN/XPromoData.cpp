@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "CMN/KPUtil/Log.h"
-#include "CMN/KPUtil/SafeName.h"
+#include "CMN/KPUtil/SafeFileName.h"
 
 namespace CMN::XPromoData {
 namespace {
@@ -31,7 +31,9 @@ void dropUnsafe(Value& list, const char* listName, const char* imageKey) {
   for (std::size_t i = list.size(); i-- > 0;) {
     const Value& entry = list[i];
     if (entry.is_object() && hasSafeImage(entry, imageKey)) continue;
-    KPUtil::logError(std::string("XPromoAssetManager: dropped entry ") + std::to_string(i + 1) + " of " +
+    const std::string app =
+        entry.is_object() && entry.contains("appID") ? idText(entry["appID"]) : "without an ID";
+    KPUtil::logError(std::string("XPromoAssetManager: dropped the entry of app ") + app + " from " +
                      listName + ": it is not a record with a plain " + imageKey + " file name");
     list.erase(i);
   }

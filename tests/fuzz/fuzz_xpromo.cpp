@@ -2,7 +2,7 @@
 // names no image outside the caches folder and never lists the running app.
 #include <string>
 
-#include "CMN/KPUtil/SafeName.h"
+#include "CMN/KPUtil/SafeFileName.h"
 #include "CMN/XPromoData.h"
 #include "FuzzRuntime.h"
 #include "FuzzSupport.h"

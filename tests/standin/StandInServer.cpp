@@ -13,6 +13,7 @@ namespace {
 
 constexpr int kWorkerThreads = 32;
 constexpr int kHighestDescriptor = 4096;
+constexpr int kBacklog = 128;
 
 int portOf(const sockaddr_in& address) {
   return ntohs(address.sin_port);
@@ -111,6 +112,14 @@ bool parseBehaviour(const std::string& text, Behaviour& out) {
 StandInServer::StandInServer(const std::string& logPath, std::string filesDir)
     : filesDir_(std::move(filesDir)), log_(logPath, std::ios::app) {
   server_.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+  // One request per connection, so that the counts are of connections too, and a client never
+  // retries a request on a connection the server has closed meanwhile.
+  server_.set_keep_alive_max_count(1);
+  server_.set_socket_options([this](socket_t sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    listenSocket_ = sock;
+  });
   addControl();
 }
 
@@ -266,6 +275,9 @@ bool StandInServer::bind(int port) {
   addFallback();
   port_ = port == 0 ? server_.bind_to_any_port("127.0.0.1")
                     : (server_.bind_to_port("127.0.0.1", port) ? port : -1);
+  // cpp-httplib listens with a backlog of 5: more clients at once would have their connections
+  // dropped and retried a second later. Listening again only makes the queue longer.
+  if (port_ > 0) ::listen(listenSocket_, kBacklog);
   return port_ > 0;
 }
 

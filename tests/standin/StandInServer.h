@@ -77,6 +77,7 @@ class StandInServer {
   std::map<std::string, Counts> counts_;
   std::map<std::string, std::string> services_;  // first path segment to service
   int port_ = -1;
+  int listenSocket_ = -1;
 };
 
 // Answers helpers for the services.

@@ -65,6 +65,10 @@ class StandIn {
   }
   // The base address of every service, in the form the app's --services option reads.
   std::string servicesFile() const { return folder_ + "/services.json"; }
+  nlohmann::json services() const {
+    std::ifstream in(servicesFile());
+    return nlohmann::json::parse(in, nullptr, false);
+  }
   std::string logFile() const { return folder_ + "/requests.jsonl"; }
   const std::string& folder() const { return folder_; }
 

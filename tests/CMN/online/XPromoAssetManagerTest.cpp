@@ -5,76 +5,59 @@
 #include <string>
 #include <vector>
 
-#include "KitTest.h"
-#include "platform/async/RealTimePump.h"
-#include "support/StandIn.h"
+#include "OnlineTest.h"
 #include "support/ZipFixture.h"
 
 namespace {
 
 using platform::Directory;
 using platform::json::Value;
-using platform::testing::pumpUntil;
-namespace files = platform::files;
 namespace XPromo = CMN::XPromoAssetManager;
 
 constexpr const char* kFile = "XPromo_iOSAppStore.json";
 
-class XPromoAssetManagerTest : public cmn::testing::KitTest {
+class XPromoAssetManagerTest : public cmn::testing::OnlineTest {
  protected:
-  // One stand-in for the whole suite: each one's shutdown waits out the keep-alive connections of the
-  // process's transfers.
-  static void SetUpTestSuite() {
-    contentFiles = new cmn::testing::TempFolder;
-    standIn = new support::StandIn({.filesDir = contentFiles->path()});
-  }
-  static void TearDownTestSuite() {
-    delete standIn;
-    delete contentFiles;
-  }
-
   XPromoAssetManagerTest() {
-    standIn->reset();
-    standIn->clearLog();
-    files::remove(served("assets"));
-    files::makeFolders(served("assets"));
+    platform::files::makeFolders(served("assets"));
     CMN::globals().kAppMarket = "Apple";
     CMN::globals().kAppID = 42.0;
-    CMN::globals().kDebugVELContentServer = standIn->baseURL("content1");
   }
-  std::string served(const std::string& name) const { return contentFiles->file(name); }
+  std::string served(const std::string& name) const { return files.file(name); }
   std::string cached(const std::string& name) { return *rt.files().pathForFile(name, Directory::caches); }
 
   // The server's cross-promotion file of this version, with its image archive.
   void serve(int version, const std::vector<support::ZipEntry>& images = {{"icon.png", "png"}},
              Value apps = Value::array({{{"appID", 10}, {"appIcon", "icon.png"}}})) {
     support::makeZip(served("assets/images.zip"), images);
-    files::writeText(served(std::string("assets/") + kFile),
-                     Value({{"version", version}, {"imageZipFile", "images.zip"}, {"appList", apps}}).dump());
+    platform::files::writeText(
+        served(std::string("assets/") + kFile),
+        Value({{"version", version}, {"imageZipFile", "images.zip"}, {"appList", apps}}).dump());
   }
   void cache(int version) {
-    files::writeText(cached(kFile), Value({{"version", version}, {"appList", Value::array()}}).dump());
+    platform::files::writeText(cached(kFile),
+                               Value({{"version", version}, {"appList", Value::array()}}).dump());
   }
 
   // Every answer the callback got, once the loop has settled.
   std::vector<std::optional<Value>> getXPromo(bool waitForAnswer = true) {
     std::vector<std::optional<Value>> answers;
     XPromo::getXPromo([&answers](std::optional<Value> data) { answers.push_back(std::move(data)); });
-    if (waitForAnswer) pumpUntil(rt, [&] { return !answers.empty(); });
+    if (waitForAnswer) pumpUntil([&] { return !answers.empty(); });
     return answers;
   }
   int versionOfCache() {
-    const auto data = platform::json::decode(files::readText(cached(kFile)).value_or(""));
+    const auto data = platform::json::decode(platform::files::readText(cached(kFile)).value_or(""));
     return data ? data->value("version", -1) : -1;
   }
   // Until the stand-in has answered `count` requests and the loop has had time to handle them.
-  void settle(std::size_t count) {
-    pumpUntil(rt, [&] { return standIn->requests("content1").size() >= count; });
-    platform::testing::pumpFor(rt, 200);
+  void settleAfter(std::size_t count) {
+    pumpUntil([&] { return contentRequests() >= count; });
+    settle();
   }
-
-  static inline cmn::testing::TempFolder* contentFiles = nullptr;
-  static inline support::StandIn* standIn = nullptr;
+  std::size_t contentRequests() const {
+    return standIn.requests("content1").size() + standIn.requests("content2").size();
+  }
 };
 
 TEST_F(XPromoAssetManagerTest, WithoutACacheTheFileAndItsImagesAreFetchedAndFiltered) {
@@ -93,12 +76,12 @@ TEST_F(XPromoAssetManagerTest, WithoutACacheTheFileAndItsImagesAreFetchedAndFilt
       << "a text in dontPromote is no number, and a bad entry goes alone";
   EXPECT_EQ((*answers[0])["currentApp"]["appID"], 42);
   EXPECT_TRUE(
-      log.contains("ERROR: XPromoAssetManager: dropped entry 5 of appList: it is not a record with a "
-                   "plain appIcon file name"));
-  EXPECT_EQ(files::readText(cached("feature.png")), "png");
+      log.contains("ERROR: XPromoAssetManager: dropped the entry of app 9 from appList: it is not a record "
+                   "with a plain appIcon file name"));
+  EXPECT_EQ(platform::files::readText(cached("feature.png")), "png");
   EXPECT_EQ(versionOfCache(), 3);
-  EXPECT_FALSE(files::exists(cached(std::string(kFile) + "-new")));
-  EXPECT_FALSE(files::exists(cached("images.zip")));
+  EXPECT_FALSE(platform::files::exists(cached(std::string(kFile) + "-new")));
+  EXPECT_FALSE(platform::files::exists(cached("images.zip")));
 }
 
 TEST_F(XPromoAssetManagerTest, CachedDataIsHandedOverAtOnceAndRefreshedOnlyForANewerVersion) {
@@ -106,17 +89,17 @@ TEST_F(XPromoAssetManagerTest, CachedDataIsHandedOverAtOnceAndRefreshedOnlyForAN
   serve(2);
   auto answers = getXPromo(false);
   ASSERT_EQ(answers.size(), 1u) << "answered inside the call";
-  EXPECT_TRUE(standIn->requests("content1").empty());
-  settle(1);
-  EXPECT_EQ(standIn->requests("content1").size(), 1u) << "the same version downloads nothing";
+  EXPECT_EQ(contentRequests(), 0u);
+  settleAfter(1);
+  EXPECT_EQ(contentRequests(), 1u) << "the same version downloads nothing";
 
   serve(5);
   answers = getXPromo(false);
   EXPECT_EQ(answers.size(), 1u);
   EXPECT_EQ((*answers[0])["version"], 2);
-  settle(4);
+  settleAfter(4);
   EXPECT_EQ(versionOfCache(), 5);
-  EXPECT_EQ(files::readText(cached("icon.png")), "png");
+  EXPECT_EQ(platform::files::readText(cached("icon.png")), "png");
   EXPECT_EQ(answers.size(), 1u) << "nobody is called back for the refresh";
 }
 
@@ -129,10 +112,10 @@ TEST_F(XPromoAssetManagerTest, AHostileOrBrokenImageArchiveLeavesTheCacheAsItWas
   for (const auto& [what, entries] : archives) {
     serve(9, entries);
     XPromo::getXPromo([](auto) {});
-    settle(standIn->requests("content1").size() + 3);
+    settleAfter(contentRequests() + 3);
     EXPECT_EQ(versionOfCache(), 1) << what;
-    EXPECT_FALSE(files::exists(cached("ok.png"))) << what;
-    EXPECT_EQ(files::list(rt.files().root(Directory::caches)),
+    EXPECT_FALSE(platform::files::exists(cached("ok.png"))) << what;
+    EXPECT_EQ(platform::files::list(rt.files().root(Directory::caches)),
               (std::vector<std::string>{kFile, std::string(kFile) + "-new", "images.zip"}))
         << what;
   }
@@ -143,8 +126,8 @@ TEST_F(XPromoAssetManagerTest, ASecondCallDuringTheDownloadGetsTheOneAnswer) {
   int first = 0, second = 0;
   XPromo::getXPromo([&](auto) { ++first; });
   XPromo::getXPromo([&](auto) { ++second; });
-  pumpUntil(rt, [&] { return second > 0; });
-  platform::testing::pumpFor(rt, 100);
+  pumpUntil([&] { return second > 0; });
+  settle();
   EXPECT_EQ(first, 0);
   EXPECT_EQ(second, 1);
 }
@@ -153,9 +136,10 @@ TEST_F(XPromoAssetManagerTest, AnUnknownMarketOrAFailingServerAnswersNothing) {
   CMN::globals().kAppMarket = "NOOK";
   EXPECT_EQ(getXPromo(false), std::vector<std::optional<Value>>{std::nullopt});
   CMN::globals().kAppMarket = "Apple";
-  standIn->setBehaviour("content1", "500");
+  standIn.setBehaviour("content1", "500");
+  standIn.setBehaviour("content2", "500");
   EXPECT_EQ(getXPromo(), std::vector<std::optional<Value>>{std::nullopt});
-  EXPECT_FALSE(files::exists(cached(kFile)));
+  EXPECT_FALSE(platform::files::exists(cached(kFile)));
 }
 
 }  // namespace
