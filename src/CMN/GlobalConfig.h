@@ -77,6 +77,7 @@ struct GlobalConfig {
   std::optional<std::string> kAndroidExternalFilesDir;
   std::optional<std::string> kDebugRemoteServer;
   std::optional<std::string> kDebugVELContentServer;
+  std::optional<std::string> kDebugTargetImageSuffix;  // "@1x", "@2x" or "@4x"
   // Consulted only when kAppMarket is absent.
   std::optional<bool> kIsGoogleMarket;
   std::optional<bool> kIsAmazonMarket;
