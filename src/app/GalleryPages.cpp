@@ -1,7 +1,9 @@
 #include "app/GalleryPages.h"
 
+#include "app/GalleryAssetPage.h"
 #include "app/GalleryGatePage.h"
 #include "app/GalleryMenuPage.h"
+#include "app/GalleryMoreAppsPage.h"
 #include "app/GalleryStarPage.h"
 #include "app/GalleryTransitionPage.h"
 #include "app/GalleryUnzipPage.h"
@@ -17,6 +19,8 @@ std::vector<GalleryPage> galleryPages() {
       {.title = "Menu frame", .build = GalleryMenuPage::build, .settleMs = 1500},
       {.title = "Web view", .build = GalleryWebViewPage::build, .settleMs = 1500},
       {.title = "Twinkling star", .build = GalleryStarPage::build, .settleMs = 1500},
+      {.title = "More apps", .build = GalleryMoreAppsPage::build, .settleMs = 2500},
+      {.title = "Asset download", .build = GalleryAssetPage::build, .settleMs = 1500},
   };
 }
 
