@@ -1,6 +1,9 @@
 #include "CMN/AssetDownloadManager.h"
 
 #include <gmock/gmock.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -209,22 +212,69 @@ TEST_F(AssetDownloadManagerTest, TheStatesOfAKilledRunAreRepairedAndItsAssetsFet
   EXPECT_EQ(platform::files::readText(documents("w.txt")), "w");
 }
 
+// A real run killed with SIGKILL while its archive is on the way: the next run repairs the state the
+// killed one left, never calls the asset on the device, and fetches it anew.
+TEST_F(AssetDownloadManagerTest, ARunKilledMidDownloadIsRepairedAtTheNextStart) {
+  const auto pack = serve("pack.zip", {{"p.txt", "p"}});
+  standIn.setBehaviour("content1", "slow:3000");
+  standIn.setBehaviour("content2", "slow:3000");
+  const pid_t child = ::fork();
+  if (child == 0) {
+    AM::startAssetDownload("pack", {pack}, {});
+    platform::testing::pumpFor(rt, 10000);
+    ::_exit(0);
+  }
+  ASSERT_GT(child, 0);
+  const std::string statusFile = documents(AM::kStatusFileName);
+  const bool started = platform::testing::untilOnWallClock(
+      [&] {
+        return platform::files::readText(statusFile).value_or("").find("pack.zip=DLStarted") !=
+               std::string::npos;
+      },
+      5000, [](double) {});
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  ASSERT_TRUE(started) << "the killed run had begun its download";
+  standIn.reset();
+
+  AM::validateAssetStatusOnAppStart({pack});
+  EXPECT_EQ(stateOf("pack.zip"), "DLError");
+  EXPECT_EQ(AM::checkAssetStatus("pack", {pack}).status, "doesntExist");
+  auto& r = start("pack", {pack});
+  awaitEnd(r);
+  EXPECT_EQ(r.back().status, "complete");
+  EXPECT_EQ(platform::files::readText(documents("p.txt")), "p");
+}
+
 // Each archive has the right digest, so only its contents are refused; the folder keeps the
 // previous asset exactly as it was.
 TEST_F(AssetDownloadManagerTest, HostileArchivesFailAndLeaveTheFolderAsItWas) {
   const auto previous = serve("old.zip", {{"keep.txt", "old"}});
   auto& r0 = start("old", {previous});
   awaitEnd(r0);
-  const std::vector<std::pair<const char*, std::vector<support::ZipEntry>>> cases = {
+  struct Case {
+    const char* what;
+    std::vector<support::ZipEntry> entries;
+    bool cutShort = false;  // the archive ends half way; its digest is of what is left
+  };
+  const std::vector<Case> cases = {
       {"climbs out", {{"keep.txt", "new"}, {"../outside.txt", "x"}}},
       {"absolute", {{"keep.txt", "new"}, {"/tmp/abs.txt", "x"}}},
       {"a link", {{"keep.txt", "new"}, {"link", "/etc/passwd", support::ZipEntry::link}}},
       {"a device", {{"keep.txt", "new"}, {"dev", "", support::ZipEntry::device}}},
+      {"cut short", {{"keep.txt", "new"}, {"big.txt", std::string(100000, 'b')}}, true},
   };
   int n = 0;
-  for (const auto& [what, entries] : cases) {
+  for (const auto& [what, entries, cutShort] : cases) {
     const std::string name = "bad" + std::to_string(++n) + ".zip";
-    const auto bad = serve(name, entries);
+    auto bad = serve(name, entries);
+    if (cutShort) {
+      const std::string path = files.file("assets/" + name);
+      auto bytes = *platform::files::readBytes(path);
+      bytes.resize(bytes.size() / 2);
+      platform::files::writeBytes(path, bytes);
+      bad = {.name = name, .size = double(bytes.size()), .md5 = *platform::md5OfFile(path)};
+    }
     auto before = support::folderSnapshot(rt.files().root(Directory::documents));
     auto& r = start(name, {bad});
     awaitEnd(r);
