@@ -5,7 +5,6 @@
 #include "platform/core/Lifetime.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
-#include "platform/display/PaintedObject.h"
 
 namespace CMN {
 
@@ -15,16 +14,15 @@ void ScrollViewDecorator::decorate(ScrollViewOptions options) {
   window_->anchorX = 0;
   window_->anchorY = 0;
   insert(window_);
-  // The list takes touches anywhere in its window, also between its items.
-  auto hitArea = platform::newRect(0, 0, options_.width, options_.height);
-  hitArea->anchorX = 0;
-  hitArea->anchorY = 0;
-  hitArea->isVisible = false;
-  hitArea->isHitTestable = true;
-  window_->insert(hitArea);
+  hitArea_ = platform::newRect(0, 0, options_.width, options_.height);
+  hitArea_->anchorX = 0;
+  hitArea_->anchorY = 0;
+  hitArea_->isVisible = false;
+  hitArea_->isHitTestable = true;
+  window_->insert(hitArea_);
   content_ = platform::newGroup();
   window_->insert(content_);
-  hitArea->addTouchListener(platform::guard(this, [this](platform::TouchEvent& e) { return onTouch(e); }));
+  hitArea_->addTouchListener(platform::guard(this, [this](platform::TouchEvent& e) { return onTouch(e); }));
 }
 
 void ScrollViewDecorator::insertContent(std::shared_ptr<platform::DisplayObject> object) {
@@ -51,7 +49,7 @@ void ScrollViewDecorator::takeFocus(const platform::TouchEvent& event) {
   dragStartScroll_ = scrollY();
   dragTo(event.y);
   const bool lasts = event.phase == platform::TouchPhase::began || event.phase == platform::TouchPhase::moved;
-  if (lasts) platform::Runtime::current().input().setFocus(window_->child(0), event.id);
+  if (lasts) platform::Runtime::current().input().setFocus(hitArea_, event.id);
 }
 
 bool ScrollViewDecorator::onTouch(platform::TouchEvent& event) {
@@ -64,7 +62,7 @@ bool ScrollViewDecorator::onTouch(platform::TouchEvent& event) {
       break;
     default:
       dragTo(event.y);
-      platform::Runtime::current().input().releaseFocus(window_->child(0).get(), event.id);
+      platform::Runtime::current().input().releaseFocus(hitArea_.get(), event.id);
   }
   return true;
 }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/display/Group.h"
+#include "platform/display/PaintedObject.h"
 #include "platform/input/TouchEvent.h"
 #include "platform/motion/Transition.h"
 
@@ -21,8 +22,8 @@ class ScrollViewDecorator : public platform::Group {
   void decorate(ScrollViewOptions options);
   void insertContent(std::shared_ptr<platform::DisplayObject> object);
 
-  // Hands a touch that began on something in the list over to the list, which follows it from then on as if it had
-  // begun on the list.
+  // Hands a touch that began on something in the list over to the list, which follows it from then on as if
+  // it had begun on the list.
   void takeFocus(const platform::TouchEvent& event);
   // The content's top at -y; in `timeMs` (0: at once), then onComplete.
   void scrollToPosition(double y, double timeMs = 0, std::function<void()> onComplete = {});
@@ -42,6 +43,7 @@ class ScrollViewDecorator : public platform::Group {
 
   ScrollViewOptions options_;
   std::shared_ptr<platform::Container> window_;
+  std::shared_ptr<platform::Rect> hitArea_;  // takes the list's own touches, also between its items
   std::shared_ptr<platform::Group> content_;
   platform::TransitionHandle scroll_;
   double dragStartTouchY_ = 0, dragStartScroll_ = 0;
