@@ -27,9 +27,10 @@ inline void makeZip(const std::string& path, const std::vector<ZipEntry>& entrie
       ASSERT_GE(zip_dir_add(archive, e.name.c_str(), ZIP_FL_ENC_UTF_8), 0);
       continue;
     }
-    void* bytes = std::malloc(e.content.size() + 1);
-    std::memcpy(bytes, e.content.data(), e.content.size());
-    zip_source_t* source = zip_source_buffer(archive, bytes, e.content.size(), 1);
+    // libzip frees a buffer it is given only when it is not empty.
+    void* bytes = e.content.empty() ? nullptr : std::malloc(e.content.size());
+    if (bytes) std::memcpy(bytes, e.content.data(), e.content.size());
+    zip_source_t* source = zip_source_buffer(archive, bytes, e.content.size(), bytes != nullptr);
     const zip_int64_t index = zip_file_add(archive, e.name.c_str(), source, ZIP_FL_ENC_UTF_8);
     ASSERT_GE(index, 0) << e.name;
     const zip_uint32_t mode = e.kind == ZipEntry::link     ? (S_IFLNK | 0777)
