@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "OnlineTest.h"
@@ -118,6 +119,26 @@ TEST_F(XPromoAssetManagerTest, AHostileOrBrokenImageArchiveLeavesTheCacheAsItWas
     EXPECT_EQ(platform::files::list(rt.files().root(Directory::caches)),
               (std::vector<std::string>{kFile, std::string(kFile) + "-new", "images.zip"}))
         << what;
+  }
+}
+
+// More than 1.5 device pixels per content unit fetch the high-resolution pictures.
+TEST_F(XPromoAssetManagerTest, ADenseScreenFetchesTheHighResolutionArchive) {
+  for (const auto& [width, height, archive] :
+       {std::tuple{960, 640, "images@2x.zip"}, {600, 400, "images.zip"}}) {
+    rt.setScreenSize(width, height);
+    platform::files::remove(cached(kFile));
+    serve(1);
+    platform::files::renameOver(served("assets/images.zip"), served(std::string("assets/") + archive));
+    platform::files::writeText(served(std::string("assets/") + kFile),
+                               Value({{"version", 1},
+                                      {"imageZipFile", "images.zip"},
+                                      {"imageZipFileHD", "images@2x.zip"},
+                                      {"appList", Value::array()}})
+                                   .dump());
+    const auto answers = getXPromo();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_TRUE(answers[0]) << archive;
   }
 }
 
