@@ -68,7 +68,8 @@ std::optional<std::string> buildSetting(const std::string& pointer) {
   platform::Runtime& runtime = platform::Runtime::current();
   const std::string module = "build_settings";
   if (!runtime.modules().isLoaded(module) &&
-      !runtime.files().pathForFile(platform::ModuleRegistry::fileNameOf(module), platform::Directory::resource))
+      !runtime.files().pathForFile(platform::ModuleRegistry::fileNameOf(module),
+                                   platform::Directory::resource))
     return std::nullopt;
   const auto settings = runtime.modules().require(module);
   if (!settings) return std::nullopt;

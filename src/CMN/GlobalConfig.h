@@ -24,8 +24,6 @@ struct AnalyticsClient {
   std::function<void(const std::string& key)> init;
   std::function<void(const std::string& eventName)> logEvent;
 };
-// The client of the platform's native interface.
-AnalyticsClient platformAnalyticsClient();
 
 // The process-wide configuration. Start-up fills it in the order of its steps; everything else
 // only reads it. An absent field is std::nullopt; a flag that is absent counts as false.
@@ -78,6 +76,9 @@ struct GlobalConfig {
   std::optional<std::string> kDebugRemoteServer;
   std::optional<std::string> kDebugVELContentServer;
   std::optional<std::string> kDebugTargetImageSuffix;  // "@1x", "@2x" or "@4x"
+  // The hosted backend's credentials, secrets like the keys above; this app configures none.
+  std::optional<std::string> kParseAppID;
+  std::optional<std::string> kParseAPIKey;
   // Consulted only when kAppMarket is absent.
   std::optional<bool> kIsGoogleMarket;
   std::optional<bool> kIsAmazonMarket;

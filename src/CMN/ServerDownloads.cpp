@@ -7,6 +7,7 @@
 #include "CMN/KPUtil/Log.h"
 #include "CMN/KPUtil/SafeFileName.h"
 #include "CMN/KPUtil/SplitString.h"
+#include "CMN/OutsideRequest.h"
 #include "CMN/ServerUtil.h"
 #include "CMN/ServerUtilState.h"
 #include "CMN/UrlQuery.h"
@@ -64,7 +65,7 @@ void performFileDownloadResponse(std::uint64_t serial, NetworkEvent event) {
   queue.erase(std::find_if(queue.begin(), queue.end(), [&](const Entry& e) { return e.serial == serial; }));
   downloadNextItem();
   // An answer other than 2xx wrote no file: to the caller that is a failed download like any other.
-  event.isError = !detail::isSuccess(event);
+  event.isError = !isSuccess(event);
   if (event.isError) state().contentServerIndex = ended.velContentServerIdx + 1;
   if (ended.callbackFxn) ended.callbackFxn(event, ended.assetDir);
 }
@@ -80,9 +81,12 @@ void performFileDownload(Entry& entry) {
   const auto [base, index] = contentServer();
   entry.velContentServerIdx = index;
   const std::uint64_t serial = entry.serial;
-  detail::download(base, "/assets/" + platform::network::urlEncode(entry.fileURL),
-                   {.progress = entry.wantProgressEvent}, entry.localFileName, dir,
-                   [serial](const NetworkEvent& event) { performFileDownloadResponse(serial, event); });
+  sendDownload({.service = "content",
+                .base = base,
+                .path = "/assets/" + platform::network::urlEncode(entry.fileURL),
+                .params = {.progress = entry.wantProgressEvent}},
+               entry.localFileName, dir,
+               [serial](const NetworkEvent& event) { performFileDownloadResponse(serial, event); });
 }
 
 void downloadNextItem() {

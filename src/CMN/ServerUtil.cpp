@@ -8,6 +8,7 @@
 #include "CMN/GlobalConfig.h"
 #include "CMN/KPUtil/Localization.h"
 #include "CMN/KPUtil/Log.h"
+#include "CMN/OutsideRequest.h"
 #include "CMN/ServerUtilState.h"
 #include "CMN/UrlQuery.h"
 #include "platform/core/Runtime.h"
@@ -22,32 +23,14 @@ State& state() {
   return local.get();
 }
 
-namespace {
-void failLater(const std::string& url, const platform::network::Listener& listener) {
-  platform::Runtime::current().post([url, listener] {
-    platform::network::NetworkEvent event;
-    event.phase = "ended";
-    event.isError = true;
-    event.url = url;
-    if (listener) listener(event);
-  });
-}
-}  // namespace
-
-void send(const std::string& base, const std::string& rest, Headers headers,
-          platform::network::Listener listener) {
-  if (base.empty()) return failLater(rest, listener);
-  platform::network::request(base + rest, "GET", std::move(listener), {.headers = std::move(headers)});
-}
-
-void download(const std::string& base, const std::string& rest, platform::network::RequestParams params,
-              const std::string& fileName, platform::Directory dir, platform::network::Listener listener) {
-  if (base.empty()) return failLater(rest, listener);
-  platform::network::download(base + rest, "GET", std::move(listener), std::move(params), fileName, dir);
-}
-
-bool isSuccess(const platform::network::NetworkEvent& event) {
-  return !event.isError && event.status >= 200 && event.status < 300;
+void send(const std::string& service, const std::string& base, const std::string& path,
+          const std::string& query, Headers headers, platform::network::Listener listener) {
+  sendRequest({.service = service,
+               .base = base,
+               .path = path,
+               .query = query,
+               .params = {.headers = std::move(headers)}},
+              std::move(listener));
 }
 
 }  // namespace detail
@@ -82,15 +65,17 @@ std::string timeStamp() {
   return platform::json::numberToText(std::floor(platform::Runtime::current().unixSeconds()));
 }
 
-// The decoded body of a 2xx answer; none for anything else, with the reason in `why`.
-std::optional<platform::json::Value> decodedAnswer(const NetworkEvent& event, std::string& why) {
-  if (!detail::isSuccess(event)) {
-    why = "status " + std::to_string(event.status);
-    return std::nullopt;
-  }
-  auto decoded = platform::json::decode(event.response);
-  if (!decoded) why = "Bad JSON returned";
-  return decoded;
+// The body of a 2xx answer, decoded; none for any other answer, and for a body that is not JSON,
+// which is then marked.
+struct Decoded {
+  std::optional<platform::json::Value> body;
+  bool badJson = false;
+};
+Decoded decodeAnswer(const NetworkEvent& event) {
+  if (!isSuccess(event)) return {};
+  auto body = platform::json::decode(event.response);
+  const bool bad = !body;
+  return {std::move(body), bad};
 }
 
 bool succeeded(const std::optional<platform::json::Value>& body) {
@@ -104,8 +89,7 @@ void checkLatestVersionResponse(const NetworkEvent& event) {
     KPUtil::logDebug("checkLatestVersionResponse: Network error");
     return;
   }
-  std::string why;
-  const auto body = decodedAnswer(event, why);
+  const auto body = decodeAnswer(event).body;
   const auto callback = state().versionSlot;
   if (!succeeded(body)) {
     KPUtil::logDebug("checkLatestVersionResponse: Failed");
@@ -124,10 +108,9 @@ void registerDevicePushMsgResponse(const NetworkEvent& event) {
   if (event.isError) {
     KPUtil::logDebug("registerDevicePushMsgResponse: Network Error");
   } else {
-    std::string why;
-    const auto body = decodedAnswer(event, why);
-    if (why == "Bad JSON returned") KPUtil::logError("registerDevicePushMsgResponse: " + why);
-    registered = succeeded(body);
+    const Decoded answer = decodeAnswer(event);
+    if (answer.badJson) KPUtil::logError("registerDevicePushMsgResponse: Bad JSON returned");
+    registered = succeeded(answer.body);
   }
   if (callback) callback(registered);
 }
@@ -140,11 +123,12 @@ void getJSONFileResponse(const NetworkEvent& event) {
     callback(std::nullopt);
     return;
   }
-  std::string why;
-  auto body = decodedAnswer(event, why);
-  if (!body && why == "Bad JSON returned") KPUtil::logError("serverUtil.getJSONFileResponse: " + why);
-  if (!body && why != "Bad JSON returned") KPUtil::logDebug("serverUtil.getJSONFileResponse: " + why);
-  callback(std::move(body));
+  Decoded answer = decodeAnswer(event);
+  if (answer.badJson)
+    KPUtil::logError("serverUtil.getJSONFileResponse: Bad JSON returned");
+  else if (!answer.body)
+    KPUtil::logDebug("serverUtil.getJSONFileResponse: status " + std::to_string(event.status));
+  callback(std::move(answer.body));
 }
 
 }  // namespace
@@ -184,13 +168,13 @@ std::string getStoreName() {
 
 void checkLatestVersion(std::function<void(std::optional<LatestVersion>)> callback) {
   state().versionSlot = std::move(callback);
-  send(getRemoteServerURL(),
-       "/checkLatestVersion" + queryString({{"deviceID", device().deviceID},
-                                            {"appID", appID()},
-                                            {"platform", device().platformName},
-                                            {"model", device().model},
-                                            {"store", getStoreName()},
-                                            {"version", appVersion()}}),
+  send("remote", getRemoteServerURL(), "/checkLatestVersion",
+       queryString({{"deviceID", device().deviceID},
+                    {"appID", appID()},
+                    {"platform", device().platformName},
+                    {"model", device().model},
+                    {"store", getStoreName()},
+                    {"version", appVersion()}}),
        noCacheHeaders(), checkLatestVersionResponse);
 }
 
@@ -199,7 +183,7 @@ void logUsage(const std::string& eventName, const std::vector<std::string>& tags
                         {"timeStamp", timeStamp()},      {"platform", device().platformName},
                         {"model", device().model},       {"eventName", eventName}};
   for (const auto& tag : tags) fields.emplace_back("tags", tag);
-  send(getRemoteServerURL(), "/usagelog/record" + queryString(fields), noCacheHeaders(),
+  send("remote", getRemoteServerURL(), "/usagelog/record", queryString(fields), noCacheHeaders(),
        [](const NetworkEvent& event) {
          KPUtil::logDebug(event.isError ? "LogUsage: Network Error" : "LogUsage: Success");
        });
@@ -207,11 +191,11 @@ void logUsage(const std::string& eventName, const std::vector<std::string>& tags
 
 void registerDevicePushMsg(const std::string& registrationID, std::function<void(bool)> callback) {
   state().pushSlot = std::move(callback);
-  send(getRemoteServerURL(),
-       "/pushmessage/registerDevice" + queryString({{"deviceID", device().deviceID},
-                                                    {"appID", appID()},
-                                                    {"platform", device().platformName},
-                                                    {"registrationID", registrationID}}),
+  send("remote", getRemoteServerURL(), "/pushmessage/registerDevice",
+       queryString({{"deviceID", device().deviceID},
+                    {"appID", appID()},
+                    {"platform", device().platformName},
+                    {"registrationID", registrationID}}),
        noCacheHeaders(), registerDevicePushMsgResponse);
 }
 
@@ -222,7 +206,7 @@ void getJSONFile(const std::string& path,
     KPUtil::logError("serverUtil.getJSONFile() no file name found.");
     return;
   }
-  send(getContentServerURL(), "/" + path, {}, getJSONFileResponse);
+  send("content", getContentServerURL(), "/" + path, "", {}, getJSONFileResponse);
 }
 
 void logErrorMessage(const std::string& message, const std::string& stackTrace) {
@@ -241,9 +225,11 @@ void logErrorMessage(const std::string& message, const std::string& stackTrace) 
                                          {"version", appVersion()},
                                          {"store", getStoreName()}});
   s.reportingError = false;
-  send(getRemoteServerURL(), "/errorlog/record" + query, noCacheHeaders(), [](const NetworkEvent& event) {
-    if (event.isError) KPUtil::logDebug("serverUtil.logErrorMessage() the report did not reach the server");
-  });
+  send("remote", getRemoteServerURL(), "/errorlog/record", query, noCacheHeaders(),
+       [](const NetworkEvent& event) {
+         if (event.isError)
+           KPUtil::logDebug("serverUtil.logErrorMessage() the report did not reach the server");
+       });
 }
 
 int getMaxConcurrentFileDownloads() {

@@ -43,14 +43,8 @@ inline Headers noCacheHeaders() {
   return {{"Cache-Control", "no-cache"}};
 }
 
-// GETs base + rest. Without a base address nothing is sent and the listener gets, on a later turn,
-// the error a missing network gives.
+// GETs base + rest; see sendRequest.
 void send(const std::string& base, const std::string& rest, Headers headers,
           platform::network::Listener listener);
-// The same for a download into `fileName` in `dir`.
-void download(const std::string& base, const std::string& rest, platform::network::RequestParams params,
-              const std::string& fileName, platform::Directory dir, platform::network::Listener listener);
-
-bool isSuccess(const platform::network::NetworkEvent& event);
 
 }  // namespace CMN::ServerUtil::detail

@@ -6,6 +6,7 @@
 #include "CMN/BuildSettings.h"
 #include "CMN/KPUtil.h"
 #include "CMN/LoadingScene.h"
+#include "CMN/OutsideAnalytics.h"
 #include "app/AppListeners.h"
 #include "app/AppStateUtil.h"
 #include "app/GalleryScene.h"
@@ -15,7 +16,6 @@
 #include "app/WordSelectionScene.h"
 #include "app/config.h"
 #include "platform/display/DisplayMetrics.h"
-#include "platform/native/Native.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/SystemServices.h"
 
@@ -44,7 +44,7 @@ std::string text(const std::optional<CMN::NumberOrText>& value) {
 }
 
 void loadModules(platform::Runtime& runtime) {
-  globals().Analytics = CMN::platformAnalyticsClient();
+  globals().Analytics = CMN::flurryClient();
   CMN::LoadingScene::registerScene(runtime.scenes());
   StorySelectorScene::registerScene(runtime.scenes());
   GalleryScene::registerScene(runtime.scenes());
@@ -232,7 +232,7 @@ void run(const CMN::GlobalConfig& build, const StartupServices& services, const 
     platform::services().setIdleTimer(true);
   startFlurry();
   startMetrics(useCount, services);
-  if (present(globals().kFacebookAppID)) platform::native().reportFacebookInstall(*globals().kFacebookAppID);
+  if (present(globals().kFacebookAppID)) CMN::reportFacebookInstall(*globals().kFacebookAppID);
   runtime.addSystemListener(
       [services](const platform::SystemEvent& event) { AppListeners::onSystemEvent(event, services); });
   offerRatingOnEveryFifthUse(useCount, services);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -53,7 +54,7 @@ class StandIn {
       kill(pid_, SIGTERM);
       waitpid(pid_, nullptr, 0);
     }
-    if (!folder_.empty()) std::system(("rm -rf '" + folder_ + "'").c_str());
+    if (!folder_.empty()) std::filesystem::remove_all(folder_);
   }
   StandIn(const StandIn&) = delete;
   StandIn& operator=(const StandIn&) = delete;

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -16,6 +17,12 @@ struct DeviceInfo {
   std::string localeIdentifier = "en_US";
   std::string localeLanguage = "en";
   std::string preferredLanguage = "en";  // first of the device's preferred languages, as "en" or "en-GB"
+  int maxTextureSize = 4096;
+  bool gpuSupportsHighPrecisionFragmentShaders = true;
+  // Known on Android only.
+  std::optional<std::string> androidDisplayDensityName;
+  std::optional<double> androidDisplayWidthInInches;
+  std::optional<double> androidDisplayHeightInInches;
 };
 
 }  // namespace platform
