@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -160,7 +161,9 @@ TEST_F(AssetDownloadManagerTest, TwoNetworkFailuresEndInNoNetworkAndCancelWhatWa
   EXPECT_EQ(stateOf("a.zip"), "DLError");
 }
 
-TEST_F(AssetDownloadManagerTest, AFailedTransferIsRetriedOnTheNextServer) {
+TEST_F(AssetDownloadManagerTest, AFailedTransferIsRetriedOnTheNextServerAndEachAttemptIsAnEvent) {
+  CMN::globals().kLogMetric = true;
+  CMN::globals().kKISSMetricsAPIKey = "k";
   const auto a = serve("a.zip", {{"a.txt", "a"}});
   // The server the first attempt goes to fails; the retry goes to the next.
   const std::string firstServer = CMN::ServerUtil::getContentServerURL();
@@ -169,6 +172,13 @@ TEST_F(AssetDownloadManagerTest, AFailedTransferIsRetriedOnTheNextServer) {
   awaitEnd(r);
   EXPECT_EQ(r.back().status, "complete");
   EXPECT_EQ(archivesRequested().size(), 2u);
+  std::multiset<std::string> events;
+  for (const auto& request : awaitRequests(4, "kissmetrics")) {
+    for (const auto& [key, value] : cmn::testing::fieldsOf(request))
+      if (key == "_n") events.insert(value);
+  }
+  EXPECT_EQ(events, (std::multiset<std::string>{"Tar Download Start", "Tar Download Start",
+                                                "Tar Download Failed - Network", "Tar Download Success"}));
 }
 
 TEST_F(AssetDownloadManagerTest, AWrongDigestIsDeletedAndRetriedOnceThenFailedNeverComplete) {
