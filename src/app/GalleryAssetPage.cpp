@@ -73,6 +73,7 @@ void GalleryAssetPage::download(const CMN::AssetManager::AssetFileDescriptor& fi
 void GalleryAssetPage::showStatus(const std::string& status, std::optional<double> pct) {
   const double shown = status == "complete" ? 100 : pct.value_or(0);
   bar_->rectWidth = kBarWidth * shown / 100;
+  bar_->isVisible = shown > 0;
   status_->setText(status + (pct || status == "complete" ? " " + std::to_string(int(shown)) + "%" : ""));
 }
 
