@@ -1,11 +1,13 @@
 #include "app/GalleryPages.h"
 
+#include "app/GalleryAssetPage.h"
 #include "app/GalleryBackKeyPage.h"
 #include "app/GalleryCarouselPage.h"
 #include "app/GalleryClipPage.h"
 #include "app/GalleryEmailSignUpPage.h"
 #include "app/GalleryGatePage.h"
 #include "app/GalleryMenuPage.h"
+#include "app/GalleryMoreAppsPage.h"
 #include "app/GalleryMovementPage.h"
 #include "app/GalleryPointerPage.h"
 #include "app/GallerySkeletonPage.h"
@@ -37,6 +39,8 @@ std::vector<GalleryPage> galleryPages() {
       {.title = "Carousel", .build = GalleryCarouselPage::build, .settleMs = 1500},
       {.title = "Back key", .build = GalleryBackKeyPage::build, .settleMs = 500},
       {.title = "System events", .build = GallerySystemEventsPage::build, .settleMs = 500},
+      {.title = "More apps", .build = GalleryMoreAppsPage::build, .settleMs = 2500},
+      {.title = "Asset download", .build = GalleryAssetPage::build, .settleMs = 1500},
   };
 }
 

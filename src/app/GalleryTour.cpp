@@ -1,7 +1,9 @@
 #include "app/GalleryTour.h"
 
 #include <cctype>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "CMN/KPUtil/SceneTransition.h"
 #include "app/GalleryScene.h"
@@ -13,6 +15,7 @@ namespace app {
 namespace {
 
 constexpr int kFinger = 0;
+constexpr std::chrono::milliseconds kBackgroundWorkPause{2};
 
 // "01-Scene-change": a file name that sorts in page order.
 std::string labelOf(int index, const std::string& title) {
@@ -79,8 +82,12 @@ void GalleryTour::onPage(GalleryScene& gallery, double now) {
   const double settled = pageOpenedAt_ + gallery.page(index).settleMs;
   if (now < settled) return;
   // Work on the platform's threads (an unzip, a download) reports through the loop's queue; on the
-  // virtual clock the page waits for it a while longer.
-  if (runtime_.pendingPostCount() > 0 && now < settled + options_.stuckAfterMs) return;
+  // virtual clock the page waits for it a while longer, giving those threads a moment of real time
+  // at each turn, since the virtual clock runs far ahead of a transfer.
+  if (runtime_.pendingPostCount() > 0 && now < settled + options_.stuckAfterMs) {
+    std::this_thread::sleep_for(kBackgroundWorkPause);
+    return;
+  }
   const std::string label = labelOf(index, gallery.page(index).title);
   platform::logLine("gallery: " + label);
   if (options_.onPage) options_.onPage(label);
