@@ -39,6 +39,9 @@ class SdlRenderer : public Renderer {
   void drawFrame(Stage& stage) override;
   // Draws without presenting; then the frame can be read back.
   void draw(Stage& stage);
+  // A digest of everything draw() would draw now, taken without drawing: two frames with the same
+  // digest show the same picture.
+  std::uint64_t frameDigest(Stage& stage);
   void present();
   // The last drawn frame, as 0xAARRGGBB values row by row; empty when it cannot be read.
   struct Pixels {
@@ -78,6 +81,11 @@ class SdlRenderer : public Renderer {
   bool pushClip(const Bounds& pixels);
   void popClip();
   SDL_Texture* layer(int depth, int w, int h);
+  template <class T>
+  void mix(const T& value) {
+    mixBytes(&value, sizeof value);
+  }
+  void mixBytes(const void* data, std::size_t size);
 
   SDL_Renderer* renderer_;
   const DisplayMetrics& metrics_;
@@ -97,6 +105,9 @@ class SdlRenderer : public Renderer {
   SDL_Texture* atlas_ = nullptr;
   int layerDepth_ = 0;
   bool exactMasks_ = false;
+  // While a digest is taken, the drawing calls go into it instead of to SDL.
+  bool recording_ = false;
+  std::uint64_t digest_ = 0;
 };
 
 }  // namespace platform::sdl

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/display/DisplayMetrics.h"
@@ -231,3 +233,38 @@ TEST(Renderer, MeshDrawsItsTrianglesWithThePictureMappedByUv) {
 }
 
 }  // namespace
+
+// The digest stands for the picture: the same tree gives the same digest, and any change that
+// shows changes it, also inside a masked group.
+TEST(Renderer, FrameDigestChangesWithEveryChangeThatShowsAndOnlyThen) {
+  Scene s;
+  writePixelPng(s.path("mask.png"), 20, 20, [](int, int) { return kWhite; });
+  auto box = newRect(50, 50, 20, 20);
+  auto label = newText({.text = "moon", .x = 240, .y = 160, .font = "Chewy", .fontSize = 24});
+  auto eye = newGroup();
+  auto pupil = newRect(0, 0, 10, 10);
+  eye->insert(pupil);
+  eye->setMask(newMask("mask.png"));
+  for (const auto& object : std::vector<std::shared_ptr<DisplayObject>>{box, label, eye})
+    s.rt.stage().insert(object);
+  sdl::OffscreenCanvas canvas(s.rt.display());
+  ASSERT_TRUE(canvas.ok());
+  const auto still = canvas.renderer().frameDigest(s.rt.stage());
+  EXPECT_EQ(canvas.renderer().frameDigest(s.rt.stage()), still);
+
+  const std::vector<std::pair<const char*, std::function<void(bool)>>> changes = {
+      {"moved by half a unit", [&](bool on) { box->x = on ? 50.5 : 50; }},
+      {"recoloured", [&](bool on) { box->setFillColor(on ? 0.5 : 1, 1, 1); }},
+      {"faded", [&](bool on) { label->alpha = on ? 0.9 : 1; }},
+      {"retexted", [&](bool on) { label->setText(on ? "sun" : "moon"); }},
+      {"moved inside the mask", [&](bool on) { pupil->x = on ? 3 : 0; }},
+      {"mask moved", [&](bool on) { eye->maskX = on ? 2 : 0; }},
+      {"hidden", [&](bool on) { eye->isVisible = !on; }},
+  };
+  for (const auto& [what, change] : changes) {
+    change(true);
+    EXPECT_NE(canvas.renderer().frameDigest(s.rt.stage()), still) << what;
+    change(false);
+    EXPECT_EQ(canvas.renderer().frameDigest(s.rt.stage()), still) << what << ", and back";
+  }
+}
