@@ -67,6 +67,11 @@ FIGURES = [
             ("BM_DrawPictures", "pct_of_60Hz_frame", "its 60 pictures alone", "{:.2f}%"),
             ("BM_DrawPicturesBareSdl", "pct_of_60Hz_frame", "the same by bare SDL", "{:.2f}%"),
             ("BM_DrawBusyScene", LABEL, "drawn by", "{}"))),
+    Figure("draw_busy_scene", "BM_DrawBusyScene/BM_DrawBusySceneBareSdl", "pct_of_60Hz_frame",
+           "drawing, busiest frame against the same pixels by bare SDL", "{:.2f}x", "<=", 1.3, "<= 1.3x",
+           tuple((f"BM_Draw{kind}/BM_Draw{kind}BareSdl", "pct_of_60Hz_frame", label, "{:.2f}x")
+                 for kind, label in (("Pictures", "pictures"), ("Texts", "texts"), ("Masks", "masked groups"),
+                                     ("Wobbles", "wobble meshes"), ("EmptyFrame", "clear and present")))),
     Figure("autoplay_run", "BM_AutoplayWholeStory", "story_time_per_wall_time",
            "headless autoplay speed, whole story", TIMES, ">=", 100, ">= 100x",
            (("BM_AutoplayWholeStory", "story_s", "story", "{:.0f} s"),)),
@@ -114,7 +119,13 @@ def load(folder: pathlib.Path, program: str):
 
 
 def value(runs: dict, benchmark: str, counter: str):
-    """The counter's value, or the reason it is missing."""
+    """The counter's value, or the reason it is missing; "A/B" names the ratio of A's to B's."""
+    if "/" in benchmark:
+        over, under = (value(runs, name, counter) for name in benchmark.split("/"))
+        for part in (over, under):
+            if isinstance(part, str):
+                return part
+        return over / under if under else "a zero to divide by"
     run = runs.get(benchmark)
     if run is None:
         return f"{benchmark} did not run"

@@ -32,6 +32,7 @@ Uint8 channel(double v) {
 }
 
 constexpr int kWobbleGrid = 8;
+constexpr std::uint64_t kFnvOffset = 14695981039346656037ull;
 
 // The pixels the drawing is laid out in: a window's fixed picture size, which SDL scales into the
 // window, or the whole output.
@@ -93,7 +94,6 @@ void SdlRenderer::draw(Stage& stage) {
 }
 
 std::uint64_t SdlRenderer::frameDigest(Stage& stage) {
-  constexpr std::uint64_t kFnvOffset = 14695981039346656037ull;
   digest_ = kFnvOffset;
   mix(drawingSize(renderer_));
   clips_.clear();
@@ -151,10 +151,18 @@ void SdlRenderer::prepareMaskAtlas(Stage& stage) {
   }
   int atlasWidth = 0, atlasHeight = 0;
   if (atlas_) SDL_QueryTexture(atlas_, nullptr, nullptr, &atlasWidth, &atlasHeight);
-  if (atlas_ && (atlasWidth != width || atlasHeight != height)) SDL_DestroyTexture(atlas_), atlas_ = nullptr;
+  if (atlas_ && (atlasWidth != width || atlasHeight != height)) {
+    SDL_DestroyTexture(atlas_);
+    atlas_ = nullptr;
+    atlasDigest_ = 0;
+  }
   if (!atlas_)
     atlas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
   if (!atlas_) return maskSlots_.clear();
+  // The atlas keeps what it was drawn with: it is drawn again only when some part of it changed.
+  const std::uint64_t digest = atlasDigest();
+  if (digest == atlasDigest_) return;
+  atlasDigest_ = digest;
   SDL_SetRenderTarget(renderer_, atlas_);
   // Only the rows in use are cleared: clearing a whole screen-sized texture is a cost of its own.
   const SDL_Rect used{0, 0, width, std::min(height, y + rowHeight)};
@@ -163,17 +171,34 @@ void SdlRenderer::prepareMaskAtlas(Stage& stage) {
   SDL_RenderFillRect(renderer_, &used);
   for (const auto& slot : maskSlots_) {
     if (!slot.inAtlas) continue;
-    const Affine toSlot = Affine{1,
-                                 0,
-                                 0,
-                                 1,
-                                 static_cast<double>(slot.atlas.x - slot.screen.x),
-                                 static_cast<double>(slot.atlas.y - slot.screen.y)} *
-                          slot.toPixels;
-    drawMaskedContent(*slot.group, toSlot, slot.alpha, slot.atlas);
+    drawMaskedContent(*slot.group, toAtlas(slot), slot.alpha, slot.atlas);
   }
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+Affine SdlRenderer::toAtlas(const MaskSlot& slot) {
+  const Affine shift{1,
+                     0,
+                     0,
+                     1,
+                     static_cast<double>(slot.atlas.x - slot.screen.x),
+                     static_cast<double>(slot.atlas.y - slot.screen.y)};
+  return shift * slot.toPixels;
+}
+
+// What the atlas would be drawn with now, from the same drawing calls, taken without drawing.
+std::uint64_t SdlRenderer::atlasDigest() {
+  digest_ = kFnvOffset;
+  mix(atlas_);
+  recording_ = true;
+  for (const auto& slot : maskSlots_) {
+    if (!slot.inAtlas) continue;
+    mix(slot.atlas);
+    drawMaskedContent(*slot.group, toAtlas(slot), slot.alpha, slot.atlas);
+  }
+  recording_ = false;
+  return digest_;
 }
 
 // The group's children inside `area` of the current target, multiplied by the mask.

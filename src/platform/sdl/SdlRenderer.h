@@ -71,6 +71,9 @@ class SdlRenderer : public Renderer {
   void drawMaskedContent(const Group& group, const Affine& toTarget, double alpha, const SDL_Rect& area);
   void collectMasked(const DisplayObject& obj, const Affine& parentToPixels, double parentAlpha);
   void prepareMaskAtlas(Stage& stage);
+  struct MaskSlot;
+  static Affine toAtlas(const MaskSlot& slot);
+  std::uint64_t atlasDigest();
   void drawRect(const Rect& rect, const Affine& toPixels, double alpha);
   void drawCircle(const Circle& circle, const Affine& toPixels, double alpha);
   void drawImage(const Image& image, const Affine& toPixels, double alpha);
@@ -103,6 +106,7 @@ class SdlRenderer : public Renderer {
   };
   std::vector<MaskSlot> maskSlots_;
   SDL_Texture* atlas_ = nullptr;
+  std::uint64_t atlasDigest_ = 0;  // what the atlas holds
   int layerDepth_ = 0;
   bool exactMasks_ = false;
   // While a digest is taken, the drawing calls go into it instead of to SDL.

@@ -268,3 +268,34 @@ TEST(Renderer, FrameDigestChangesWithEveryChangeThatShowsAndOnlyThen) {
     EXPECT_EQ(canvas.renderer().frameDigest(s.rt.stage()), still) << what << ", and back";
   }
 }
+
+// Masked groups are drawn into a shared texture that is kept while they stay the same: a change
+// inside one shows in the next frame, and an unchanged frame shows the same.
+TEST(Renderer, MaskedGroupRedrawsWhatChangedInsideIt) {
+  Scene s;
+  writePixelPng(s.path("mask.png"), 20, 20, [](int, int) { return kWhite; });
+  auto eye = newGroup();
+  eye->x = eye->y = 100;
+  auto pupil = newRect(0, 0, 10, 10);
+  pupil->setFillColor(1, 0, 0);
+  eye->insert(pupil);
+  eye->setMask(newMask("mask.png"));
+  s.rt.stage().insert(eye);
+  std::string error;
+  auto window =
+      sdl::SdlWindow::open(s.rt, {.width = 480, .height = 320, .allowInvisibleDrivers = true}, error);
+  if (!window) GTEST_SKIP() << "no display: " << error;
+  if (!window->renderer().masksArePixelExact()) GTEST_SKIP() << "renderer cannot blend masks";
+  const double k = s.rt.display().scale();
+  auto centre = [&] {
+    window->renderer().draw(s.rt.stage());
+    return window->renderer().readPixels().at(static_cast<int>((100 - s.rt.display().screenOriginX()) * k),
+                                              static_cast<int>((100 - s.rt.display().screenOriginY()) * k));
+  };
+  EXPECT_EQ(centre(), kRed);
+  EXPECT_EQ(centre(), kRed);
+  pupil->setFillColor(0, 0, 1);
+  EXPECT_EQ(centre(), kBlue);
+  pupil->x = 8;
+  EXPECT_EQ(centre(), kBlack);
+}
