@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "platform/core/Log.h"
 #include "platform/display/DisplayMetrics.h"
 #include "platform/display/Group.h"
 #include "platform/display/Image.h"
+#include "platform/display/Mask.h"
 #include "platform/display/Mesh.h"
 #include "platform/display/PaintedObject.h"
 #include "platform/display/Text.h"
@@ -95,6 +97,7 @@ void SdlRenderer::draw(Stage& stage) {
 
 std::uint64_t SdlRenderer::frameDigest(Stage& stage) {
   digest_ = kFnvOffset;
+  mix(textureGeneration_);
   mix(drawingSize(renderer_));
   clips_.clear();
   layerDepth_ = 0;
@@ -190,6 +193,7 @@ Affine SdlRenderer::toAtlas(const MaskSlot& slot) {
 // What the atlas would be drawn with now, from the same drawing calls, taken without drawing.
 std::uint64_t SdlRenderer::atlasDigest() {
   digest_ = kFnvOffset;
+  mix(textureGeneration_);
   mix(atlas_);
   recording_ = true;
   for (const auto& slot : maskSlots_) {
@@ -521,6 +525,27 @@ void SdlRenderer::drawQuad(const Quad& q, const Affine& toPixels) {
   SDL_RenderGeometry(renderer_, q.texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
                      static_cast<int>(indices.size()));
   if (q.texture && q.blend != BlendMode::normal) SDL_SetTextureBlendMode(q.texture, SDL_BLENDMODE_BLEND);
+}
+
+namespace {
+
+void collectPictures(const DisplayObject& obj, std::set<std::string>& paths) {
+  if (const auto* image = dynamic_cast<const Image*>(&obj)) paths.insert(image->file().path);
+  if (const auto* mesh = dynamic_cast<const Mesh*>(&obj)) paths.insert(mesh->file().path);
+  const auto* group = dynamic_cast<const Group*>(&obj);
+  if (!group) return;
+  if (group->mask()) paths.insert(group->mask()->path);
+  for (const auto& child : group->children()) collectPictures(*child, paths);
+}
+
+}  // namespace
+
+void SdlRenderer::releaseUnusedTextures(const Stage& stage) {
+  std::set<std::string> used;
+  collectPictures(stage, used);
+  textures_.keepOnly(used);
+  // A new texture may take a freed one's address: the digests must not take it for the old one.
+  ++textureGeneration_;
 }
 
 SdlRenderer::Pixels SdlRenderer::readPixels() const {

@@ -52,6 +52,10 @@ class SdlRenderer : public Renderer {
   Pixels readPixels() const;
   // Writes the last drawn frame as a PNG; false when it could not.
   bool saveScreenshot(const std::string& path);
+  // Frees the pictures that no display object of the tree shows, hidden ones included: after a
+  // scene change, what the old scene alone used.
+  void releaseUnusedTextures(const Stage& stage);
+  const TextureCache& textures() const { return textures_; }
   // Masks clip by their pictures where the renderer can blend them, else by their bounds.
   bool masksArePixelExact() const { return exactMasks_; }
 
@@ -107,6 +111,7 @@ class SdlRenderer : public Renderer {
   std::vector<MaskSlot> maskSlots_;
   SDL_Texture* atlas_ = nullptr;
   std::uint64_t atlasDigest_ = 0;  // what the atlas holds
+  int textureGeneration_ = 0;      // counts the releases of textures
   int layerDepth_ = 0;
   bool exactMasks_ = false;
   // While a digest is taken, the drawing calls go into it instead of to SDL.

@@ -10,6 +10,7 @@
 
 #include "platform/display/DisplayMetrics.h"
 #include "platform/input/Input.h"
+#include "platform/scene/SceneManager.h"
 
 namespace platform::sdl {
 
@@ -218,6 +219,7 @@ void runOnWallClock(Runtime& runtime, SdlWindow& window, double runForMs,
   double nextFrame = runtime.now();
   double lastWall = 0, heldMs = 0;  // the wall's time while the app was suspended
   std::uint64_t shown = 0;          // the digest of the picture on the screen
+  std::string scene = runtime.scenes().currentSceneName();
   while (window.pumpEvents() && !runtime.exitRequested()) {
     const double wall = static_cast<double>(SDL_GetTicks64() - start);
     if (runForMs > 0 && wall >= runForMs) break;
@@ -235,6 +237,11 @@ void runOnWallClock(Runtime& runtime, SdlWindow& window, double runForMs,
     }
     nextFrame = wall + frameMs;
     runtime.runFrame(wall - heldMs);
+    const auto& scenes = runtime.scenes();
+    if (!scenes.isChanging() && scenes.currentSceneName() != scene) {
+      scene = scenes.currentSceneName();
+      window.renderer().releaseUnusedTextures(runtime.stage());
+    }
     // Drawing a still picture again would cost most of a core on software GL for nothing.
     const std::uint64_t digest = window.renderer().frameDigest(runtime.stage());
     if (!window.takeRedraw() && digest == shown) continue;

@@ -299,3 +299,35 @@ TEST(Renderer, MaskedGroupRedrawsWhatChangedInsideIt) {
   pupil->x = 8;
   EXPECT_EQ(centre(), kBlack);
 }
+
+// After a scene change the pictures that nothing in the tree shows any more are freed; one that
+// failed to load stays known as failed and is not read or logged again.
+TEST(Renderer, PicturesNoObjectShowsAreFreedAndAFailedOneStaysFailed) {
+  Scene s;
+  LogCapture log;
+  writePixelPng(s.path("kept.png"), 4, 4, [](int, int) { return kRed; });
+  writePixelPng(s.path("dropped.png"), 4, 4, [](int, int) { return kBlue; });
+  s.writeFile("broken.png", platform::testing::pngHeader(4, 4));  // a header and no pixels
+  auto kept = newImageRect("kept.png", 4, 4);
+  auto dropped = newImageRect("dropped.png", 4, 4);
+  auto failed = newImageRect("broken.png", 4, 4);
+  ASSERT_TRUE(kept && dropped && failed);
+  for (const auto& object : std::vector<std::shared_ptr<DisplayObject>>{kept, dropped, failed})
+    s.rt.stage().insert(object);
+  sdl::OffscreenCanvas canvas(s.rt.display());
+  ASSERT_TRUE(canvas.ok());
+  canvas.renderer().draw(s.rt.stage());
+  const auto path = [&](const std::shared_ptr<Image>& image) { return image->file().path; };
+  ASSERT_TRUE(canvas.renderer().textures().holds(path(dropped)));
+  const std::string refused = "renderer: cannot read picture " + path(failed);
+  EXPECT_EQ(log.count(refused), 1);
+
+  kept->isVisible = false;  // hidden is still in use
+  dropped->removeSelf();
+  canvas.renderer().releaseUnusedTextures(s.rt.stage());
+  EXPECT_TRUE(canvas.renderer().textures().holds(path(kept)));
+  EXPECT_FALSE(canvas.renderer().textures().holds(path(dropped)));
+  EXPECT_TRUE(canvas.renderer().textures().holds(path(failed)));
+  canvas.renderer().draw(s.rt.stage());
+  EXPECT_EQ(log.count(refused), 1);
+}
