@@ -487,9 +487,29 @@ bool SdlRenderer::drawAsCopy(const Quad& q, const Affine& m) {
   return true;
 }
 
+// A quad wholly transparent, or wholly outside the clip or the target, adds nothing; skipping it
+// keeps the cost of a frame with what shows, not with all a scroller holds.
+bool SdlRenderer::isUnseen(const Quad& q, const Affine& toPixels) const {
+  if (q.color.a <= 0) return true;
+  const double bend = std::abs(q.wobble);
+  const Bounds box = toPixels.map(
+      Bounds::of(q.local.xMin - bend, q.local.yMin - bend, q.local.xMax + bend, q.local.yMax + bend));
+  SDL_Rect area{0, 0, 0, 0};
+  if (!clips_.empty()) {
+    area = clips_.back();
+  } else if (SDL_Texture* target = SDL_GetRenderTarget(renderer_)) {
+    SDL_QueryTexture(target, nullptr, nullptr, &area.w, &area.h);
+  } else {
+    const SDL_Point size = drawingSize(renderer_);
+    area.w = size.x, area.h = size.y;
+  }
+  return box.xMax <= area.x || box.yMax <= area.y || box.xMin >= area.x + area.w ||
+         box.yMin >= area.y + area.h;
+}
+
 // A quad, or for a wobbling picture a grid whose columns sway and rows bulge with the amplitude.
 void SdlRenderer::drawQuad(const Quad& q, const Affine& toPixels) {
-  if (drawAsCopy(q, toPixels)) return;
+  if (isUnseen(q, toPixels) || drawAsCopy(q, toPixels)) return;
   const int n = q.wobble != 0 ? kWobbleGrid : 1;
   const SDL_Color color{channel(q.color.r), channel(q.color.g), channel(q.color.b), channel(q.color.a)};
   std::vector<SDL_Vertex> vertices;

@@ -85,6 +85,7 @@ class SdlRenderer : public Renderer {
   void drawText(const Text& text, const Affine& toPixels, double alpha);
   void drawQuad(const Quad& quad, const Affine& toPixels);
   bool drawAsCopy(const Quad& quad, const Affine& toPixels);
+  bool isUnseen(const Quad& quad, const Affine& toPixels) const;
   bool pushClip(const Bounds& pixels);
   void popClip();
   SDL_Texture* layer(int depth, int w, int h);
