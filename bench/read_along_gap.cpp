@@ -91,6 +91,7 @@ class WatchedMixer : public AudioBackend {
   void pause(int channel) override { mixer_->pause(channel); }
   void resume(int channel) override { mixer_->resume(channel); }
   void setVolume(int channel, double volume) override { mixer_->setVolume(channel, volume); }
+  std::optional<double> heardMs(int channel) const override { return mixer_->heardMs(channel); }
 
   std::uint64_t playCount() const { return plays_.size(); }
   // The first play of the file after play number `after`; none while it has not started.
