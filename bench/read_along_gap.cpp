@@ -42,6 +42,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/sdl/MixerAudioBackend.h"
 #include "platform/sdl/SdlWindow.h"
+#include "support/ResidentMemory.h"
 
 using namespace platform;
 
@@ -242,6 +243,8 @@ void report(benchmark::State& state, const ReadingWatch& watch) {
   state.counters["dummy_pace"] = watch.wordStartsMs / (watch.wordStartsMs + watch.dummyLagMs);
   state.counters["readings"] = watch.readings;
   state.counters["unmeasured_words"] = watch.unmeasured;
+  // The whole story in a window: the resident size at its peak, beside the bare window's at rest.
+  state.counters["window_peak_MB"] = support::peakResidentMB();
 }
 
 void BM_ReadAlongGap(benchmark::State& state) {

@@ -88,6 +88,10 @@ FIGURES = [
            "resident size at rest on the shelf", RATIO, "<=", 1.25, "<= 1.25x",
            (("BM_IdleShelf", "app_rss_MB", "app", MB),
             ("BM_IdleShelf", "bare_window_rss_MB", "bare window", MB))),
+    # The goal is 1.25 times the bare window's resident size under llvmpipe on this machine (86 MB),
+    # which idle_shelf measures in the same run.
+    Figure("read_along_gap", "BM_ReadAlongGap", "window_peak_MB",
+           "peak memory, whole story in a window", MB, "<=", 108, "<= 108 MB, 1.25x a bare window"),
     Figure("scaling", "BM_TreeUpdate100000/BM_TreeUpdate1000", "us_per_object",
            "engine update per object, 100,000 objects against 1,000", "{:.2f}x", "<=", 1.5, "<= 1.5x",
            (("BM_TreeUpdate1000", "us_per_object", "1,000", "{:.4f} us"),

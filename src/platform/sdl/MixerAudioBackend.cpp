@@ -210,9 +210,12 @@ MixerAudioBackend::Mixed MixerAudioBackend::mixed(int channel) const {
 std::optional<double> MixerAudioBackend::heardMs(int channel) const {
   const Mixed m = mixed(channel);
   if (m.ms <= 0) return 0.0;
-  const double sinceLastBuffer =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m.at).count();
-  return std::clamp(m.ms - m.bufferMs + sinceLastBuffer, 0.0, m.ms);
+  const auto now = std::chrono::steady_clock::now();
+  const double sinceLastBuffer = std::chrono::duration<double, std::milli>(now - m.at).count();
+  const double sinceFirstBuffer = std::chrono::duration<double, std::milli>(now - m.startedAt).count();
+  // A driver that fell behind mixes its next buffers in a burst, ahead of what is heard; the
+  // sound card's pace since the first buffer bounds the count then.
+  return std::min(sinceFirstBuffer, std::clamp(m.ms - m.bufferMs + sinceLastBuffer, 0.0, m.ms));
 }
 
 // Runs on the mixer's thread for each piece of the channel's play it mixes; the samples pass
