@@ -235,7 +235,8 @@ void runOnWallClock(Runtime& runtime, SdlWindow& window, double runForMs,
       SDL_Delay(static_cast<Uint32>(std::max(1.0, nextFrame - wall)));
       continue;
     }
-    nextFrame = wall + frameMs;
+    // Frames keep their cadence: a wake-up a little late does not make every later frame late.
+    nextFrame = wall - nextFrame < frameMs ? nextFrame + frameMs : wall + frameMs;
     runtime.runFrame(wall - heldMs);
     const auto& scenes = runtime.scenes();
     if (!scenes.isChanging() && scenes.currentSceneName() != scene) {
