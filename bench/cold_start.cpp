@@ -4,13 +4,10 @@
 // same run, and timed the same way; the app starts on an empty data folder each time, as on its
 // first use. Goal: the app takes at most 1.2 times as long.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -18,13 +15,12 @@
 #include <thread>
 #include <vector>
 
+#include "Spawn.h"
 #include "platform/system/FileSystem.h"
 
 #if !defined(MORGLET_APP_BINARY) || !defined(BARE_WINDOW_BINARY)
 #error "MORGLET_APP_BINARY and BARE_WINDOW_BINARY name the two programs"
 #endif
-
-extern char** environ;
 
 namespace {
 
@@ -36,19 +32,10 @@ constexpr auto kGiveUpAfter = std::chrono::seconds(30);
 // to the file, or none when the program ended or gave up without it. Its output goes nowhere, so that
 // it stays out of this program's report.
 std::optional<double> msUntilFile(const std::vector<std::string>& args, const std::string& file) {
-  std::vector<char*> argv;
-  for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t quiet;
-  posix_spawn_file_actions_init(&quiet);
-  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_adddup2(&quiet, 1, 2);
-
   const auto start = Clock::now();
-  pid_t pid = 0;
-  const bool started = posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ) == 0;
-  posix_spawn_file_actions_destroy(&quiet);
-  if (!started) return std::nullopt;
+  const auto spawned = spawnQuiet(args);
+  if (!spawned) return std::nullopt;
+  const pid_t pid = *spawned;
   std::optional<double> ms;
   bool ended = false;
   while (!ms && !ended && Clock::now() - start < kGiveUpAfter) {
@@ -63,12 +50,6 @@ std::optional<double> msUntilFile(const std::vector<std::string>& args, const st
     waitpid(pid, nullptr, 0);
   }
   return ms;
-}
-
-double median(std::vector<double> values) {
-  std::ranges::sort(values);
-  const std::size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 struct ColdStarts {

@@ -42,6 +42,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/sdl/MixerAudioBackend.h"
 #include "platform/sdl/SdlWindow.h"
+#include "support/ResidentMemory.h"
 
 using namespace platform;
 
@@ -91,6 +92,7 @@ class WatchedMixer : public AudioBackend {
   void pause(int channel) override { mixer_->pause(channel); }
   void resume(int channel) override { mixer_->resume(channel); }
   void setVolume(int channel, double volume) override { mixer_->setVolume(channel, volume); }
+  std::optional<double> heardMs(int channel) const override { return mixer_->heardMs(channel); }
 
   std::uint64_t playCount() const { return plays_.size(); }
   // The first play of the file after play number `after`; none while it has not started.
@@ -241,6 +243,8 @@ void report(benchmark::State& state, const ReadingWatch& watch) {
   state.counters["dummy_pace"] = watch.wordStartsMs / (watch.wordStartsMs + watch.dummyLagMs);
   state.counters["readings"] = watch.readings;
   state.counters["unmeasured_words"] = watch.unmeasured;
+  // The whole story in a window: the resident size at its peak, beside the bare window's at rest.
+  state.counters["window_peak_MB"] = support::peakResidentMB();
 }
 
 void BM_ReadAlongGap(benchmark::State& state) {

@@ -67,15 +67,46 @@ FIGURES = [
             ("BM_DrawPictures", "pct_of_60Hz_frame", "its 60 pictures alone", "{:.2f}%"),
             ("BM_DrawPicturesBareSdl", "pct_of_60Hz_frame", "the same by bare SDL", "{:.2f}%"),
             ("BM_DrawBusyScene", LABEL, "drawn by", "{}"))),
+    Figure("draw_busy_scene", "BM_DrawBusyScene/BM_DrawBusySceneBareSdl", "pct_of_60Hz_frame",
+           "drawing, busiest frame against the same pixels by bare SDL", "{:.2f}x", "<=", 1.3, "<= 1.3x",
+           tuple((f"BM_Draw{kind}/BM_Draw{kind}BareSdl", "pct_of_60Hz_frame", label, "{:.2f}x")
+                 for kind, label in (("Pictures", "pictures"), ("Texts", "texts"), ("Masks", "masked groups"),
+                                     ("Wobbles", "wobble meshes"), ("EmptyFrame", "clear and present")))),
     Figure("autoplay_run", "BM_AutoplayWholeStory", "story_time_per_wall_time",
-           "headless autoplay speed, whole story", TIMES, ">=", 100, ">= 100x",
+           "headless autoplay speed, whole story", TIMES, ">=", 1000, ">= 1000x",
            (("BM_AutoplayWholeStory", "story_s", "story", "{:.0f} s"),)),
     Figure("autoplay_run", "BM_AutoplayWholeStory", "peak_MB",
-           "peak memory, headless autoplay", MB, "<=", 150, "<= 150 MB"),
+           "peak memory, headless autoplay", MB, "<=", 32, "<= 32 MB"),
     Figure("cold_start", "BM_ColdStart", "app_to_bare_window",
            "cold start to the first selector frame", RATIO, "<=", 1.2, "<= 1.2x",
            (("BM_ColdStart", "app_ms", "app", "{:.0f} ms"),
             ("BM_ColdStart", "bare_window_ms", "bare window", "{:.0f} ms"))),
+    Figure("idle_shelf", "BM_IdleShelf", "app_cpu_pct",
+           "shelf at rest in a window, CPU over 10 s", "{:.1f}% of one core", "<=", 2, "<= 2%",
+           (("BM_IdleShelf", "bare_window_cpu_pct", "a bare window clearing in a loop", "{:.1f}%"),)),
+    Figure("idle_shelf", "BM_IdleShelf", "rss_to_bare_window",
+           "resident size at rest on the shelf", RATIO, "<=", 1.25, "<= 1.25x",
+           (("BM_IdleShelf", "app_rss_MB", "app", MB),
+            ("BM_IdleShelf", "bare_window_rss_MB", "bare window", MB))),
+    # The goal is 1.25 times the bare window's resident size under llvmpipe on this machine (86 MB),
+    # which idle_shelf measures in the same run.
+    Figure("read_along_gap", "BM_ReadAlongGap", "window_peak_MB",
+           "peak memory, whole story in a window", MB, "<=", 108, "<= 108 MB, 1.25x a bare window"),
+    Figure("scaling", "BM_TreeUpdate100000/BM_TreeUpdate1000", "us_per_object",
+           "engine update per object, 100,000 objects against 1,000", "{:.2f}x", "<=", 1.5, "<= 1.5x",
+           (("BM_TreeUpdate1000", "us_per_object", "1,000", "{:.4f} us"),
+            ("BM_TreeUpdate10000", "us_per_object", "10,000", "{:.4f} us"),
+            ("BM_TreeUpdate100000", "us_per_object", "100,000", "{:.4f} us"))),
+    Figure("scaling", "BM_TreeDraw100000/BM_TreeDraw1000", "us_per_object",
+           "drawing per object, 100,000 objects against 1,000", "{:.2f}x", "<=", 1.5, "<= 1.5x",
+           (("BM_TreeDraw1000", "us_per_object", "1,000", "{:.2f} us"),
+            ("BM_TreeDraw10000", "us_per_object", "10,000", "{:.2f} us"),
+            ("BM_TreeDraw100000", "us_per_object", "100,000", "{:.2f} us"))),
+    Figure("scaling", "BM_ShelfFrame1000/BM_ShelfFrame10", "frame_us",
+           "scroller frame, 1,000 books against 10", "{:.2f}x", "<=", 1.5, "<= 1.5x",
+           (("BM_ShelfFrame10", "frame_us", "10", "{:.0f} us"),
+            ("BM_ShelfFrame100", "frame_us", "100", "{:.0f} us"),
+            ("BM_ShelfFrame1000", "frame_us", "1,000", "{:.0f} us"))),
     Figure("narration_heard", "BM_NarrationHeard", "festival_wer",
            "narration word error rate heard by pocketsphinx (Festival)", "{:.1%}", "<=", 0.42, "<= 42%",
            (("BM_NarrationHeard", "espeak_wer", "espeak", "{:.1%}"),
@@ -107,7 +138,13 @@ def load(folder: pathlib.Path, program: str):
 
 
 def value(runs: dict, benchmark: str, counter: str):
-    """The counter's value, or the reason it is missing."""
+    """The counter's value, or the reason it is missing; "A/B" names the ratio of A's to B's."""
+    if "/" in benchmark:
+        over, under = (value(runs, name, counter) for name in benchmark.split("/"))
+        for part in (over, under):
+            if isinstance(part, str):
+                return part
+        return over / under if under else "a zero to divide by"
     run = runs.get(benchmark)
     if run is None:
         return f"{benchmark} did not run"

@@ -1,6 +1,8 @@
 // The least a program in a window does before its first frame is on screen, as the app does it:
 // open an SDL window with a renderer, clear and present one frame, and save that frame as a PNG.
 // The cold-start benchmark starts this program and the app the same way and compares the two.
+// With --loop it goes on clearing and presenting a frame 60 times a second, as a window that shows
+// nothing but keeps drawing, until it is ended: the idle benchmark's measure of a bare window.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -21,11 +23,24 @@ bool saveFrame(SDL_Renderer* renderer, const char* path) {
   return ok;
 }
 
+// Paced by the clock as the app's loop is: the benchmarks run with vsync off.
+void clearInALoop(SDL_Renderer* renderer) {
+  constexpr Uint64 kFrameMs = 1000 / 60;
+  for (Uint64 next = SDL_GetTicks64();; next += kFrameMs) {
+    SDL_PumpEvents();
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+    const Uint64 now = SDL_GetTicks64();
+    if (now < next + kFrameMs) SDL_Delay(static_cast<Uint32>(next + kFrameMs - now));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fputs("usage: bare_window PNG\n", stderr);
+    std::fputs("usage: bare_window PNG | --loop\n", stderr);
     return 2;
   }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -52,6 +67,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   SDL_PumpEvents();
+  if (std::string(argv[1]) == "--loop") clearInALoop(renderer);
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
   const bool saved = saveFrame(renderer, argv[1]);

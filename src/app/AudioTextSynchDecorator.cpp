@@ -100,35 +100,65 @@ void AudioTextSynchDecorator::placeLabel(const std::string& text, Timing timing)
 }
 
 // The reading begins on the next turn of the loop, at the start of a frame: the frame that asks for
-// it is often busy loading the scene's sounds and pictures, and word timers counted from that
+// it is often busy loading the scene's sounds and pictures, and word times counted from that
 // frame's start would light the first words before the voice, which only starts once the loading
 // is done.
 void AudioTextSynchDecorator::play() {
-  platform::Runtime::current().post(platform::guard(this, [this] { readStep(1); }));
+  const int reading = ++reading_;
+  nextLabel_ = 0;
+  step_ = 0;
+  if (!frameListener_)
+    frameListener_ = platform::Runtime::current().addEnterFrameListener(
+        platform::guard(this, [this](const platform::EnterFrameEvent&) { lightHeardWords(); }));
+  platform::Runtime::current().post(platform::guard(this, [this, reading] { readStep(1, reading); }));
 }
 
-// Step k lights the words of segment k against the k-th sound, timed from the moment the sound
-// starts; its completion runs step k + 1.
-void AudioTextSynchDecorator::readStep(int step) {
+// Step k reads segment k with the k-th sound; its completion runs step k + 1. Only the latest
+// reading lights words.
+void AudioTextSynchDecorator::readStep(int step, int reading) {
+  if (reading == reading_) {
+    step_ = step;
+    stepAskedAt_ = platform::Runtime::current().now();
+  }
   if (step > static_cast<int>(sounds_.size())) {
-    if (!labels_.empty()) paint(*labels_.back(), options_.textColor);
+    if (reading == reading_ && !labels_.empty()) paint(*labels_.back(), options_.textColor);
     return;
   }
-  for (std::size_t i = 0; i < labels_.size(); ++i) {
-    const Timing& t = timings_[i];
-    if (t.start <= -1 || t.segment != step) continue;
-    timers_.push_back(platform::timer::performWithDelay(
-        t.start * 1000, std::function<void()>(platform::guard(this, [this, i] { light(i); }))));
-  }
-  const auto whenDone = [this, step](const platform::AudioCompletion& c) {
+  const auto whenDone = [this, step, reading](const platform::AudioCompletion& c) {
     if (channel_.isMine(c)) channel_.markFree();
-    readStep(step + 1);
+    readStep(step + 1, reading);
   };
   // An earlier reading goes on alongside; clean silences it by disposing of the sounds.
   const bool playing = channel_.playAlongside(sounds_[step - 1], 0, platform::guard(this, whenDone));
   // A sound that could not be played must not end the reading.
   if (!playing)
-    platform::Runtime::current().post(platform::guard(this, [this, step] { readStep(step + 1); }));
+    platform::Runtime::current().post(
+        platform::guard(this, [this, step, reading] { readStep(step + 1, reading); }));
+}
+
+// Where the voice is in the step's sound: by the device's count of what it played where it keeps
+// one, so that a word lights when it is heard rather than when the frames say; else by the loop.
+double AudioTextSynchDecorator::heardMs() const {
+  if (channel_.channel() > 0) {
+    if (const auto heard = platform::audio().backend().heardMs(channel_.channel())) return *heard;
+  }
+  return platform::Runtime::current().now() - stepAskedAt_;
+}
+
+// Each word lights on the first frame once its voice is heard: a sound asked for in this frame is
+// heard from after it.
+void AudioTextSynchDecorator::lightHeardWords() {
+  if (step_ < 1 || step_ > static_cast<int>(sounds_.size())) return;
+  const double heard = heardMs();
+  while (nextLabel_ < labels_.size()) {
+    const Timing& t = timings_[nextLabel_];
+    if (t.segment > step_) return;
+    if (t.segment == step_ && t.start > -1) {
+      if (t.start * 1000 >= heard) return;
+      light(nextLabel_);
+    }
+    ++nextLabel_;
+  }
 }
 
 void AudioTextSynchDecorator::light(std::size_t index) {
@@ -143,8 +173,8 @@ void AudioTextSynchDecorator::paint(platform::EmbossedText& label,
 
 void AudioTextSynchDecorator::clean() {
   CMN::KPUtil::logDebug("AudioTextSynchDecorator.clean()");
-  for (const auto timer : timers_) platform::timer::cancel(timer);
-  timers_.clear();
+  if (frameListener_) platform::Runtime::current().removeEnterFrameListener(frameListener_);
+  frameListener_ = 0;
   channel_.stop();
   // Disposing also silences a reading started by an earlier play.
   for (const auto sound : sounds_) platform::audio().dispose(sound);

@@ -10,7 +10,6 @@
 #include "platform/display/Geometry.h"
 #include "platform/display/Group.h"
 #include "platform/display/Text.h"
-#include "platform/motion/Timer.h"
 
 namespace app {
 
@@ -47,7 +46,9 @@ class AudioTextSynchDecorator : public platform::Group {
   void layoutSegment(const TextSegment& segment, int number);
   void placeWords(const std::vector<WordTiming>& words, int segment, bool masked);
   void placeLabel(const std::string& text, Timing timing);
-  void readStep(int step);
+  void readStep(int step, int reading);
+  void lightHeardWords();
+  double heardMs() const;
   void light(std::size_t index);
   void paint(platform::EmbossedText& label, const std::optional<platform::Color>& color);
 
@@ -55,8 +56,12 @@ class AudioTextSynchDecorator : public platform::Group {
   std::vector<std::shared_ptr<platform::EmbossedText>> labels_;  // in reading order
   std::vector<Timing> timings_;                                  // one per label
   std::vector<platform::SoundHandle> sounds_;
-  std::vector<platform::TimerHandle> timers_;
   CMN::SoundChannel channel_;
+  // The latest reading: its step, when that step's sound was asked for, the next label to light.
+  int reading_ = 0, step_ = 0;
+  double stepAskedAt_ = 0;
+  std::size_t nextLabel_ = 0;
+  int frameListener_ = 0;
   std::optional<double> blankX_;
   double penX_ = 0, penY_ = 0;
 };

@@ -196,6 +196,30 @@ TEST_F(ReadAlongTest, CleanWhileReadingSilencesAtOnceAndNothingChangesAfterwards
   for (std::size_t i = 0; i < labels.size(); ++i) EXPECT_EQ(labels[i]->fill, fills[i]) << labels[i]->text();
 }
 
+// A device that counts what it has played, as the mixer does: the reading follows its count.
+class CountingDevice : public platform::HeadlessAudioBackend {
+ public:
+  using HeadlessAudioBackend::HeadlessAudioBackend;
+  std::optional<double> heardMs(int) const override { return heard; }
+  double heard = 0;
+};
+
+TEST_F(ReadAlongTest, WordsLightWhenTheDeviceHasPlayedThemWhateverTheFramesSay) {
+  auto device = std::make_unique<CountingDevice>(rt);
+  auto& heard = device->heard;
+  platform::installAudioBackend(std::move(device));
+  auto text = makeText({firstRun()});
+  text->play();
+  rt.advance(900);  // past "bedtime," by the frames, with the device still silent
+  EXPECT_TRUE(litLabels(*text).empty());
+  heard = 300;
+  rt.advance(rt.frameInterval());
+  EXPECT_EQ(litLabels(*text), (std::vector<int>{0})) << "\"was\" is due at 300, heard from after it";
+  heard = 301;
+  rt.advance(rt.frameInterval());
+  EXPECT_EQ(litLabels(*text), (std::vector<int>{1}));
+}
+
 TEST_F(ReadAlongTest, WithoutOptionsNothingIsLaidOut) {
   auto text = platform::make<AudioTextSynchDecorator>();
   text->decorate();

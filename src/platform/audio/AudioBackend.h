@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -29,6 +30,12 @@ class AudioBackend {
   virtual void pause(int channel) = 0;
   virtual void resume(int channel) = 0;
   virtual void setVolume(int channel, double volume) = 0;
+  // How far into the channel's current play a listener is, in ms, by the device's own clock: 0
+  // until it is heard. None where the backend has no such clock; the loop's clock stands in then.
+  virtual std::optional<double> heardMs(int channel) const {
+    (void)channel;
+    return std::nullopt;
+  }
 
   // A play that ends by itself is reported here, on the loop's thread, on a turn of its own.
   void setEndListener(EndListener listener) { onEnd_ = std::move(listener); }

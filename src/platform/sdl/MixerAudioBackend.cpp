@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Log.h"
@@ -130,6 +131,11 @@ void MixerAudioBackend::play(int channel, std::uint64_t sound, int loops, std::u
     std::lock_guard lock(mutex_);
     playing_[static_cast<size_t>(channel)] = playId;
   }
+  {
+    // A play that waits for its stream is not heard yet, whatever the channel played before.
+    std::lock_guard lock(mixedMutex_);
+    mixed_[static_cast<size_t>(channel)] = {.bufferMs = bufferMs_};
+  }
   if (decoder_.isDecoding(sound))
     waiting_[static_cast<size_t>(channel)] = Waiting{sound, loops, playId};
   else
@@ -199,6 +205,17 @@ MixerAudioBackend::Mixed MixerAudioBackend::mixed(int channel) const {
   if (channel < 1 || channel > Audio::kChannelCount) return {};
   std::lock_guard lock(mixedMutex_);
   return mixed_[static_cast<size_t>(channel)];
+}
+
+std::optional<double> MixerAudioBackend::heardMs(int channel) const {
+  const Mixed m = mixed(channel);
+  if (m.ms <= 0) return 0.0;
+  const auto now = std::chrono::steady_clock::now();
+  const double sinceLastBuffer = std::chrono::duration<double, std::milli>(now - m.at).count();
+  const double sinceFirstBuffer = std::chrono::duration<double, std::milli>(now - m.startedAt).count();
+  // A driver that fell behind mixes its next buffers in a burst, ahead of what is heard; the
+  // sound card's pace since the first buffer bounds the count then.
+  return std::min(sinceFirstBuffer, std::clamp(m.ms - m.bufferMs + sinceLastBuffer, 0.0, m.ms));
 }
 
 // Runs on the mixer's thread for each piece of the channel's play it mixes; the samples pass

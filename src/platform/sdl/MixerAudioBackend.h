@@ -49,6 +49,10 @@ class MixerAudioBackend : public AudioBackend, private Lifetime {
     std::chrono::steady_clock::time_point at;         // when the last buffer was mixed
   };
   Mixed mixed(int channel) const;
+  // From the samples mixed: the device plays a buffer once it is mixed, so a listener is a buffer
+  // behind the count, and moves through that buffer by the clock, never faster than the sound's
+  // own pace from its first buffer.
+  std::optional<double> heardMs(int channel) const override;
 
  private:
   bool openDevice();

@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "platform/core/Log.h"
 #include "platform/display/DisplayMetrics.h"
 #include "platform/display/Group.h"
 #include "platform/display/Image.h"
+#include "platform/display/Mask.h"
 #include "platform/display/Mesh.h"
 #include "platform/display/PaintedObject.h"
 #include "platform/display/Text.h"
@@ -32,6 +34,27 @@ Uint8 channel(double v) {
 }
 
 constexpr int kWobbleGrid = 8;
+constexpr std::uint64_t kFnvOffset = 14695981039346656037ull;
+
+// The pixels the drawing is laid out in: a window's fixed picture size, which SDL scales into the
+// window, or the whole output.
+SDL_Point drawingSize(SDL_Renderer* renderer) {
+  SDL_Point size{0, 0};
+  SDL_RenderGetLogicalSize(renderer, &size.x, &size.y);
+  if (size.x <= 0 || size.y <= 0) SDL_GetRendererOutputSize(renderer, &size.x, &size.y);
+  return size;
+}
+
+// Reads the whole output as shown, bars and all: with a picture size set, SDL reads only the
+// picture's part of the window, in its own pixels.
+bool readWholeOutput(SDL_Renderer* renderer, void* pixels, int pitch) {
+  int w = 0, h = 0;
+  SDL_RenderGetLogicalSize(renderer, &w, &h);
+  if (w > 0 && h > 0) SDL_RenderSetLogicalSize(renderer, 0, 0);
+  const bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+  if (w > 0 && h > 0) SDL_RenderSetLogicalSize(renderer, w, h);
+  return ok;
+}
 
 }  // namespace
 
@@ -72,6 +95,26 @@ void SdlRenderer::draw(Stage& stage) {
   texts_.endFrame();
 }
 
+std::uint64_t SdlRenderer::frameDigest(Stage& stage) {
+  digest_ = kFnvOffset;
+  mix(textureGeneration_);
+  mix(drawingSize(renderer_));
+  clips_.clear();
+  layerDepth_ = 0;
+  maskSlots_.clear();
+  recording_ = true;
+  drawNode(stage, contentToPixels(), 1);
+  recording_ = false;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  return digest_;
+}
+
+void SdlRenderer::mixBytes(const void* data, std::size_t size) {
+  constexpr std::uint64_t kFnvPrime = 1099511628211ull;
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  for (std::size_t i = 0; i < size; ++i) digest_ = (digest_ ^ bytes[i]) * kFnvPrime;
+}
+
 void SdlRenderer::collectMasked(const DisplayObject& obj, const Affine& parentToPixels, double parentAlpha) {
   if (!obj.isVisible || obj.alpha <= 0) return;
   const auto* group = dynamic_cast<const Group*>(&obj);
@@ -99,8 +142,7 @@ void SdlRenderer::prepareMaskAtlas(Stage& stage) {
   if (!exactMasks_) return;
   collectMasked(stage, contentToPixels(), 1);
   if (maskSlots_.empty()) return;
-  int width = 0, height = 0;
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  const auto [width, height] = drawingSize(renderer_);
   int x = 0, y = 0, rowHeight = 0;
   for (auto& slot : maskSlots_) {
     if (x + slot.screen.w > width) x = 0, y += rowHeight, rowHeight = 0;
@@ -112,10 +154,18 @@ void SdlRenderer::prepareMaskAtlas(Stage& stage) {
   }
   int atlasWidth = 0, atlasHeight = 0;
   if (atlas_) SDL_QueryTexture(atlas_, nullptr, nullptr, &atlasWidth, &atlasHeight);
-  if (atlas_ && (atlasWidth != width || atlasHeight != height)) SDL_DestroyTexture(atlas_), atlas_ = nullptr;
+  if (atlas_ && (atlasWidth != width || atlasHeight != height)) {
+    SDL_DestroyTexture(atlas_);
+    atlas_ = nullptr;
+    atlasDigest_ = 0;
+  }
   if (!atlas_)
     atlas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
   if (!atlas_) return maskSlots_.clear();
+  // The atlas keeps what it was drawn with: it is drawn again only when some part of it changed.
+  const std::uint64_t digest = atlasDigest();
+  if (digest == atlasDigest_) return;
+  atlasDigest_ = digest;
   SDL_SetRenderTarget(renderer_, atlas_);
   // Only the rows in use are cleared: clearing a whole screen-sized texture is a cost of its own.
   const SDL_Rect used{0, 0, width, std::min(height, y + rowHeight)};
@@ -124,17 +174,35 @@ void SdlRenderer::prepareMaskAtlas(Stage& stage) {
   SDL_RenderFillRect(renderer_, &used);
   for (const auto& slot : maskSlots_) {
     if (!slot.inAtlas) continue;
-    const Affine toSlot = Affine{1,
-                                 0,
-                                 0,
-                                 1,
-                                 static_cast<double>(slot.atlas.x - slot.screen.x),
-                                 static_cast<double>(slot.atlas.y - slot.screen.y)} *
-                          slot.toPixels;
-    drawMaskedContent(*slot.group, toSlot, slot.alpha, slot.atlas);
+    drawMaskedContent(*slot.group, toAtlas(slot), slot.alpha, slot.atlas);
   }
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+Affine SdlRenderer::toAtlas(const MaskSlot& slot) {
+  const Affine shift{1,
+                     0,
+                     0,
+                     1,
+                     static_cast<double>(slot.atlas.x - slot.screen.x),
+                     static_cast<double>(slot.atlas.y - slot.screen.y)};
+  return shift * slot.toPixels;
+}
+
+// What the atlas would be drawn with now, from the same drawing calls, taken without drawing.
+std::uint64_t SdlRenderer::atlasDigest() {
+  digest_ = kFnvOffset;
+  mix(textureGeneration_);
+  mix(atlas_);
+  recording_ = true;
+  for (const auto& slot : maskSlots_) {
+    if (!slot.inAtlas) continue;
+    mix(slot.atlas);
+    drawMaskedContent(*slot.group, toAtlas(slot), slot.alpha, slot.atlas);
+  }
+  recording_ = false;
+  return digest_;
 }
 
 // The group's children inside `area` of the current target, multiplied by the mask.
@@ -208,6 +276,11 @@ void SdlRenderer::drawMasked(const Group& group, const Affine& toPixels, double 
   const Bounds box = toPixels.map(group.maskBounds());
   const int x0 = static_cast<int>(std::floor(box.xMin)), y0 = static_cast<int>(std::floor(box.yMin));
   const int w = static_cast<int>(std::ceil(box.xMax)) - x0, h = static_cast<int>(std::ceil(box.yMax)) - y0;
+  if (recording_) {
+    mix(SDL_Rect{x0, y0, w, h});
+    if (w > 0 && h > 0) drawMaskedContent(group, toPixels, alpha, {x0, y0, w, h});
+    return;
+  }
   SDL_Texture* target = exactMasks_ && w > 0 && h > 0 ? layer(layerDepth_, w, h) : nullptr;
   if (!target) {
     if (pushClip(box)) {
@@ -254,12 +327,14 @@ bool SdlRenderer::pushClip(const Bounds& box) {
     r = both;
   }
   if (r.w <= 0 || r.h <= 0) return false;
+  if (recording_) mix(r);
   clips_.push_back(r);
   SDL_RenderSetClipRect(renderer_, &clips_.back());
   return true;
 }
 
 void SdlRenderer::popClip() {
+  if (recording_) mix('>');
   clips_.pop_back();
   SDL_RenderSetClipRect(renderer_, clips_.empty() ? nullptr : &clips_.back());
 }
@@ -289,6 +364,10 @@ void SdlRenderer::drawCircle(const Circle& circle, const Affine& toPixels, doubl
     vertices.push_back(
         vertex({centre.x + circle.radius * std::cos(a), centre.y + circle.radius * std::sin(a)}));
     if (i > 0) indices.insert(indices.end(), {0, i, i + 1});
+  }
+  if (recording_) {
+    mixBytes(vertices.data(), vertices.size() * sizeof(SDL_Vertex));
+    return mix(circle.blendMode);
   }
   SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(circle.blendMode));
   SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
@@ -325,6 +404,12 @@ void SdlRenderer::drawMesh(const Mesh& mesh, const Affine& toPixels, double alph
     vertices.push_back({{static_cast<float>(p.x), static_cast<float>(p.y)},
                         color,
                         {static_cast<float>(t.x / tw), static_cast<float>(t.y / th)}});
+  }
+  if (recording_) {
+    mix(tex);
+    mixBytes(vertices.data(), vertices.size() * sizeof(SDL_Vertex));
+    mixBytes(mesh.triangles.data(), mesh.triangles.size() * sizeof(mesh.triangles[0]));
+    return mix(mesh.blendMode);
   }
   SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(mesh.blendMode));
   SDL_RenderGeometry(renderer_, tex, vertices.data(), static_cast<int>(vertices.size()),
@@ -381,6 +466,10 @@ bool SdlRenderer::drawAsCopy(const Quad& q, const Affine& m) {
   const SDL_Color c{channel(q.color.r), channel(q.color.g), channel(q.color.b), channel(q.color.a)};
   if (!q.texture) {
     if (std::abs(degrees) > 1e-6) return false;
+    if (recording_) {
+      mix(dst), mix(c), mix(q.blend);
+      return true;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(q.blend));
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderFillRectF(renderer_, &dst);
@@ -391,6 +480,10 @@ bool SdlRenderer::drawAsCopy(const Quad& q, const Affine& m) {
   const SDL_Rect src{static_cast<int>(std::lround(q.u0 * tw)), static_cast<int>(std::lround(q.v0 * th)),
                      static_cast<int>(std::lround((q.u1 - q.u0) * tw)),
                      static_cast<int>(std::lround((q.v1 - q.v0) * th))};
+  if (recording_) {
+    mix(q.texture), mix(src), mix(dst), mix(c), mix(degrees), mix(mirrored), mix(q.blend);
+    return true;
+  }
   SDL_SetTextureColorMod(q.texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(q.texture, c.a);
   SDL_BlendMode previous;
@@ -404,9 +497,29 @@ bool SdlRenderer::drawAsCopy(const Quad& q, const Affine& m) {
   return true;
 }
 
+// A quad wholly transparent, or wholly outside the clip or the target, adds nothing; skipping it
+// keeps the cost of a frame with what shows, not with all a scroller holds.
+bool SdlRenderer::isUnseen(const Quad& q, const Affine& toPixels) const {
+  if (q.color.a <= 0) return true;
+  const double bend = std::abs(q.wobble);
+  const Bounds box = toPixels.map(
+      Bounds::of(q.local.xMin - bend, q.local.yMin - bend, q.local.xMax + bend, q.local.yMax + bend));
+  SDL_Rect area{0, 0, 0, 0};
+  if (!clips_.empty()) {
+    area = clips_.back();
+  } else if (SDL_Texture* target = SDL_GetRenderTarget(renderer_)) {
+    SDL_QueryTexture(target, nullptr, nullptr, &area.w, &area.h);
+  } else {
+    const SDL_Point size = drawingSize(renderer_);
+    area.w = size.x, area.h = size.y;
+  }
+  return box.xMax <= area.x || box.yMax <= area.y || box.xMin >= area.x + area.w ||
+         box.yMin >= area.y + area.h;
+}
+
 // A quad, or for a wobbling picture a grid whose columns sway and rows bulge with the amplitude.
 void SdlRenderer::drawQuad(const Quad& q, const Affine& toPixels) {
-  if (drawAsCopy(q, toPixels)) return;
+  if (isUnseen(q, toPixels) || drawAsCopy(q, toPixels)) return;
   const int n = q.wobble != 0 ? kWobbleGrid : 1;
   const SDL_Color color{channel(q.color.r), channel(q.color.g), channel(q.color.b), channel(q.color.a)};
   std::vector<SDL_Vertex> vertices;
@@ -424,6 +537,11 @@ void SdlRenderer::drawQuad(const Quad& q, const Affine& toPixels) {
            {static_cast<float>(q.u0 + fu * (q.u1 - q.u0)), static_cast<float>(q.v0 + fv * (q.v1 - q.v0))}});
     }
   }
+  if (recording_) {
+    mix(q.texture);
+    mixBytes(vertices.data(), vertices.size() * sizeof(SDL_Vertex));
+    return mix(q.blend);
+  }
   std::vector<int> indices;
   indices.reserve(static_cast<size_t>(n * n * 6));
   for (int j = 0; j < n; ++j) {
@@ -439,14 +557,32 @@ void SdlRenderer::drawQuad(const Quad& q, const Affine& toPixels) {
   if (q.texture && q.blend != BlendMode::normal) SDL_SetTextureBlendMode(q.texture, SDL_BLENDMODE_BLEND);
 }
 
+namespace {
+
+void collectPictures(const DisplayObject& obj, std::set<std::string>& paths) {
+  if (const auto* image = dynamic_cast<const Image*>(&obj)) paths.insert(image->file().path);
+  if (const auto* mesh = dynamic_cast<const Mesh*>(&obj)) paths.insert(mesh->file().path);
+  const auto* group = dynamic_cast<const Group*>(&obj);
+  if (!group) return;
+  if (group->mask()) paths.insert(group->mask()->path);
+  for (const auto& child : group->children()) collectPictures(*child, paths);
+}
+
+}  // namespace
+
+void SdlRenderer::releaseUnusedTextures(const Stage& stage) {
+  std::set<std::string> used;
+  collectPictures(stage, used);
+  textures_.keepOnly(used);
+  // A new texture may take a freed one's address: the digests must not take it for the old one.
+  ++textureGeneration_;
+}
+
 SdlRenderer::Pixels SdlRenderer::readPixels() const {
   Pixels out;
   SDL_GetRendererOutputSize(renderer_, &out.width, &out.height);
   out.argb.resize(static_cast<size_t>(out.width * out.height));
-  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.argb.data(), out.width * 4) !=
-      0) {
-    out = {};
-  }
+  if (!readWholeOutput(renderer_, out.argb.data(), out.width * 4)) out = {};
   return out;
 }
 
@@ -456,8 +592,7 @@ bool SdlRenderer::saveScreenshot(const std::string& path) {
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!shot) return false;
   const bool ok =
-      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
-      IMG_SavePNG(shot, path.c_str()) == 0;
+      readWholeOutput(renderer_, shot->pixels, shot->pitch) && IMG_SavePNG(shot, path.c_str()) == 0;
   SDL_FreeSurface(shot);
   if (!ok) logLine("renderer: cannot write screenshot " + path);
   return ok;

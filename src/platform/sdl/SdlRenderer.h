@@ -39,6 +39,9 @@ class SdlRenderer : public Renderer {
   void drawFrame(Stage& stage) override;
   // Draws without presenting; then the frame can be read back.
   void draw(Stage& stage);
+  // A digest of everything draw() would draw now, taken without drawing: two frames with the same
+  // digest show the same picture.
+  std::uint64_t frameDigest(Stage& stage);
   void present();
   // The last drawn frame, as 0xAARRGGBB values row by row; empty when it cannot be read.
   struct Pixels {
@@ -49,6 +52,10 @@ class SdlRenderer : public Renderer {
   Pixels readPixels() const;
   // Writes the last drawn frame as a PNG; false when it could not.
   bool saveScreenshot(const std::string& path);
+  // Frees the pictures that no display object of the tree shows, hidden ones included: after a
+  // scene change, what the old scene alone used.
+  void releaseUnusedTextures(const Stage& stage);
+  const TextureCache& textures() const { return textures_; }
   // Masks clip by their pictures where the renderer can blend them, else by their bounds.
   bool masksArePixelExact() const { return exactMasks_; }
 
@@ -68,6 +75,9 @@ class SdlRenderer : public Renderer {
   void drawMaskedContent(const Group& group, const Affine& toTarget, double alpha, const SDL_Rect& area);
   void collectMasked(const DisplayObject& obj, const Affine& parentToPixels, double parentAlpha);
   void prepareMaskAtlas(Stage& stage);
+  struct MaskSlot;
+  static Affine toAtlas(const MaskSlot& slot);
+  std::uint64_t atlasDigest();
   void drawRect(const Rect& rect, const Affine& toPixels, double alpha);
   void drawCircle(const Circle& circle, const Affine& toPixels, double alpha);
   void drawImage(const Image& image, const Affine& toPixels, double alpha);
@@ -75,9 +85,15 @@ class SdlRenderer : public Renderer {
   void drawText(const Text& text, const Affine& toPixels, double alpha);
   void drawQuad(const Quad& quad, const Affine& toPixels);
   bool drawAsCopy(const Quad& quad, const Affine& toPixels);
+  bool isUnseen(const Quad& quad, const Affine& toPixels) const;
   bool pushClip(const Bounds& pixels);
   void popClip();
   SDL_Texture* layer(int depth, int w, int h);
+  template <class T>
+  void mix(const T& value) {
+    mixBytes(&value, sizeof value);
+  }
+  void mixBytes(const void* data, std::size_t size);
 
   SDL_Renderer* renderer_;
   const DisplayMetrics& metrics_;
@@ -95,8 +111,13 @@ class SdlRenderer : public Renderer {
   };
   std::vector<MaskSlot> maskSlots_;
   SDL_Texture* atlas_ = nullptr;
+  std::uint64_t atlasDigest_ = 0;  // what the atlas holds
+  int textureGeneration_ = 0;      // counts the releases of textures
   int layerDepth_ = 0;
   bool exactMasks_ = false;
+  // While a digest is taken, the drawing calls go into it instead of to SDL.
+  bool recording_ = false;
+  std::uint64_t digest_ = 0;
 };
 
 }  // namespace platform::sdl

@@ -10,6 +10,7 @@
 
 #include "platform/display/DisplayMetrics.h"
 #include "platform/input/Input.h"
+#include "platform/scene/SceneManager.h"
 
 namespace platform::sdl {
 
@@ -56,7 +57,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(Runtime& runtime, const WindowOptions
 
 SdlWindow::SdlWindow(Runtime& runtime, SDL_Window* window, SDL_Renderer* renderer)
     : runtime_(runtime), window_(window), sdlRenderer_(renderer) {
-  updateScreenSize();
+  fixScreenSize();
   renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, runtime_.display());
 }
 
@@ -67,10 +68,14 @@ SdlWindow::~SdlWindow() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-void SdlWindow::updateScreenSize() {
+// The scenes are laid out once for the screen size the window opens with. A resized window shows
+// that same picture scaled into it, with bars at the sides; SDL scales the drawing and maps mouse
+// and finger positions back into the picture's pixels.
+void SdlWindow::fixScreenSize() {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
   runtime_.display().setScreenSize(w, h);
+  SDL_RenderSetLogicalSize(sdlRenderer_, w, h);
 }
 
 Point SdlWindow::toContent(double pixelX, double pixelY) const {
@@ -80,15 +85,20 @@ Point SdlWindow::toContent(double pixelX, double pixelY) const {
 
 DesktopRect SdlWindow::desktopRect(double centreX, double centreY, double width, double height) const {
   const auto& m = runtime_.display();
-  int wx = 0, wy = 0, ww = 1, wh = 1, pw = 1, ph = 1;
+  int wx = 0, wy = 0;
   SDL_GetWindowPosition(window_, &wx, &wy);
-  SDL_GetWindowSize(window_, &ww, &wh);
-  SDL_GetRendererOutputSize(sdlRenderer_, &pw, &ph);
-  // Content units to renderer pixels, then to the window's points, which the desktop counts in.
-  const double sx = m.scale() * ww / pw, sy = m.scale() * wh / ph;
-  const double left = centreX - width / 2 - m.screenOriginX(), top = centreY - height / 2 - m.screenOriginY();
-  return {wx + static_cast<int>(std::lround(left * sx)), wy + static_cast<int>(std::lround(top * sy)),
-          static_cast<int>(std::lround(width * sx)), static_cast<int>(std::lround(height * sy))};
+  // Content units to the picture's pixels, then through the letterbox to the window's points,
+  // which the desktop counts in.
+  auto toWindow = [&](double x, double y) {
+    int px = 0, py = 0;
+    SDL_RenderLogicalToWindow(sdlRenderer_, static_cast<float>((x - m.screenOriginX()) * m.scale()),
+                              static_cast<float>((y - m.screenOriginY()) * m.scale()), &px, &py);
+    return Point{static_cast<double>(px), static_cast<double>(py)};
+  };
+  const Point a = toWindow(centreX - width / 2, centreY - height / 2);
+  const Point b = toWindow(centreX + width / 2, centreY + height / 2);
+  return {wx + static_cast<int>(std::lround(a.x)), wy + static_cast<int>(std::lround(a.y)),
+          static_cast<int>(std::lround(b.x - a.x)), static_cast<int>(std::lround(b.y - a.y))};
 }
 
 unsigned long SdlWindow::x11Window() const {
@@ -121,11 +131,6 @@ bool SdlWindow::pumpEvents() {
 }
 
 void SdlWindow::handle(const SDL_Event& event) {
-  // Mouse positions are in window points; the renderer may have more pixels than that.
-  int ww = 1, wh = 1, pw = 1, ph = 1;
-  SDL_GetWindowSize(window_, &ww, &wh);
-  SDL_GetRendererOutputSize(sdlRenderer_, &pw, &ph);
-  const double sx = static_cast<double>(pw) / ww, sy = static_cast<double>(ph) / wh;
   auto& input = runtime_.input();
   switch (event.type) {
     case SDL_QUIT:
@@ -142,7 +147,7 @@ void SdlWindow::handle(const SDL_Event& event) {
       if (event.type == SDL_MOUSEMOTION && !mouseDown_) break;
       const int px = event.type == SDL_MOUSEMOTION ? event.motion.x : event.button.x;
       const int py = event.type == SDL_MOUSEMOTION ? event.motion.y : event.button.y;
-      const Point p = toContent(px * sx, py * sy);
+      const Point p = toContent(px, py);
       const auto phase = event.type == SDL_MOUSEBUTTONDOWN ? TouchPhase::began
                          : event.type == SDL_MOUSEBUTTONUP ? TouchPhase::ended
                                                            : TouchPhase::moved;
@@ -155,7 +160,9 @@ void SdlWindow::handle(const SDL_Event& event) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-      const Point p = toContent(event.tfinger.x * pw, event.tfinger.y * ph);
+      // SDL gives fingers as fractions of the letterboxed picture.
+      const auto& m = runtime_.display();
+      const Point p = toContent(event.tfinger.x * m.pixelWidth(), event.tfinger.y * m.pixelHeight());
       const int id = touchIdOf(static_cast<long long>(event.tfinger.fingerId));
       const auto phase = event.type == SDL_FINGERDOWN ? TouchPhase::began
                          : event.type == SDL_FINGERUP ? TouchPhase::ended
@@ -181,7 +188,10 @@ void SdlWindow::handle(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) runtime_.dispatchSystemEvent("applicationSuspend");
       if (event.window.event == SDL_WINDOWEVENT_RESTORED) runtime_.dispatchSystemEvent("applicationResume");
-      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateScreenSize();
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_SHOWN ||
+          event.window.event == SDL_WINDOWEVENT_RESTORED)
+        redraw_ = true;
       break;
     default:
       break;
@@ -208,6 +218,8 @@ void runOnWallClock(Runtime& runtime, SdlWindow& window, double runForMs,
   const double frameMs = runtime.frameInterval();
   double nextFrame = runtime.now();
   double lastWall = 0, heldMs = 0;  // the wall's time while the app was suspended
+  std::uint64_t shown = 0;          // the digest of the picture on the screen
+  std::string scene = runtime.scenes().currentSceneName();
   while (window.pumpEvents() && !runtime.exitRequested()) {
     const double wall = static_cast<double>(SDL_GetTicks64() - start);
     if (runForMs > 0 && wall >= runForMs) break;
@@ -223,8 +235,18 @@ void runOnWallClock(Runtime& runtime, SdlWindow& window, double runForMs,
       SDL_Delay(static_cast<Uint32>(std::max(1.0, nextFrame - wall)));
       continue;
     }
-    nextFrame = wall + frameMs;
+    // Frames keep their cadence: a wake-up a little late does not make every later frame late.
+    nextFrame = wall - nextFrame < frameMs ? nextFrame + frameMs : wall + frameMs;
     runtime.runFrame(wall - heldMs);
+    const auto& scenes = runtime.scenes();
+    if (!scenes.isChanging() && scenes.currentSceneName() != scene) {
+      scene = scenes.currentSceneName();
+      window.renderer().releaseUnusedTextures(runtime.stage());
+    }
+    // Drawing a still picture again would cost most of a core on software GL for nothing.
+    const std::uint64_t digest = window.renderer().frameDigest(runtime.stage());
+    if (!window.takeRedraw() && digest == shown) continue;
+    shown = digest;
     window.renderer().draw(runtime.stage());
     if (afterFrame) afterFrame();
     window.renderer().present();

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/core/Runtime.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -54,6 +55,11 @@ class SdlWindow {
   unsigned long x11Window() const;
   // Raises the window and gives it the keyboard.
   void takeFocus();
+  // True once after the window showed, was uncovered or resized: its picture must be drawn again
+  // even when nothing in it changed.
+  bool takeRedraw() { return std::exchange(redraw_, false); }
+  // For tests that move and resize the window as the desktop would.
+  SDL_Window* sdlWindow() const { return window_; }
 
   // Typed text, and the editing keys "backspace" and "return", go here first when set; a key the
   // sink takes is not delivered as a key event.
@@ -63,7 +69,7 @@ class SdlWindow {
  private:
   SdlWindow(Runtime& runtime, SDL_Window* window, SDL_Renderer* renderer);
   void handle(const SDL_Event& event);
-  void updateScreenSize();
+  void fixScreenSize();
   Point toContent(double pixelX, double pixelY) const;
   int touchIdOf(long long fingerId);
   bool handleWindowKey(const SDL_Event& event);
@@ -76,10 +82,12 @@ class SdlWindow {
   std::map<long long, int> fingers_;
   bool mouseDown_ = false;
   bool open_ = true;
+  bool redraw_ = true;
 };
 
 // Runs frames on the wall clock at about 60 a second until the window closes, the app asks to
-// end, or runForMs pass (when positive). `afterFrame` runs after each drawn frame.
+// end, or runForMs pass (when positive). A frame that would draw the same picture as the last one
+// is not drawn. `afterFrame` runs after each drawn frame.
 void runOnWallClock(Runtime& runtime, SdlWindow& window, double runForMs,
                     const std::function<void()>& afterFrame);
 

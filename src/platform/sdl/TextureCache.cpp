@@ -55,6 +55,16 @@ void TextureCache::clear() {
   }
 }
 
+void TextureCache::keepOnly(const std::set<std::string>& used) {
+  for (auto* cache : {&pictures_, &masks_}) {
+    std::erase_if(*cache, [&used](const auto& entry) {
+      if (!entry.second || used.contains(entry.first)) return false;
+      SDL_DestroyTexture(entry.second);
+      return true;
+    });
+  }
+}
+
 SDL_Texture* TextureCache::picture(const std::string& path) {
   auto it = pictures_.find(path);
   if (it != pictures_.end()) return it->second;

@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <set>
 #include <string>
 
 struct SDL_Renderer;
@@ -20,6 +21,11 @@ class TextureCache {
   SDL_Texture* picture(const std::string& path);
   SDL_Texture* mask(const std::string& path);
   void clear();
+  // Frees the pictures and masks whose paths are not in `used`. A file that failed to load stays
+  // known as failed, so that it is neither read nor logged again.
+  void keepOnly(const std::set<std::string>& used);
+  // Whether the path is loaded, or known as failed.
+  bool holds(const std::string& path) const { return pictures_.contains(path) || masks_.contains(path); }
 
  private:
   SDL_Texture* load(const std::string& path, bool asMask);

@@ -90,6 +90,17 @@ TEST(MixerAudio, MixedAudioCountsEachPlayFromItsStart) {
   EXPECT_GT(twice.startedAt, once.at);
 }
 
+// What a listener has heard of a play grows and never runs ahead of what was mixed.
+TEST(MixerAudio, HeardPositionFollowsTheMixedSamples) {
+  Mixer m;
+  if (!m.ok) GTEST_SKIP() << "no SDL audio";
+  const int channel = audio().play(loadSilentSound("long.wav", 400));
+  ASSERT_TRUE(runFramesUntil(m.rt, [&] { return m.backend->heardMs(channel) > 0; }));
+  const double heard = *m.backend->heardMs(channel);
+  EXPECT_LE(heard, m.backend->mixed(channel).ms);
+  ASSERT_TRUE(runFramesUntil(m.rt, [&] { return *m.backend->heardMs(channel) > heard; }));
+}
+
 // A stream decodes away from the loop: a play asked for at once starts once it is ready, one stopped
 // meanwhile never sounds, and a file that opens but cannot be decoded ends its play at once with
 // the reason logged.

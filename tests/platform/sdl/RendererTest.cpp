@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/display/DisplayMetrics.h"
@@ -260,3 +262,101 @@ TEST(Renderer, MeshDrawsItsTrianglesWithThePictureMappedByUv) {
 }
 
 }  // namespace
+
+// The digest stands for the picture: the same tree gives the same digest, and any change that
+// shows changes it, also inside a masked group.
+TEST(Renderer, FrameDigestChangesWithEveryChangeThatShowsAndOnlyThen) {
+  Scene s;
+  writePixelPng(s.path("mask.png"), 20, 20, [](int, int) { return kWhite; });
+  auto box = newRect(50, 50, 20, 20);
+  auto label = newText({.text = "moon", .x = 240, .y = 160, .font = "Chewy", .fontSize = 24});
+  auto eye = newGroup();
+  auto pupil = newRect(0, 0, 10, 10);
+  eye->insert(pupil);
+  eye->setMask(newMask("mask.png"));
+  for (const auto& object : std::vector<std::shared_ptr<DisplayObject>>{box, label, eye})
+    s.rt.stage().insert(object);
+  sdl::OffscreenCanvas canvas(s.rt.display());
+  ASSERT_TRUE(canvas.ok());
+  const auto still = canvas.renderer().frameDigest(s.rt.stage());
+  EXPECT_EQ(canvas.renderer().frameDigest(s.rt.stage()), still);
+
+  const std::vector<std::pair<const char*, std::function<void(bool)>>> changes = {
+      {"moved by half a unit", [&](bool on) { box->x = on ? 50.5 : 50; }},
+      {"recoloured", [&](bool on) { box->setFillColor(on ? 0.5 : 1, 1, 1); }},
+      {"faded", [&](bool on) { label->alpha = on ? 0.9 : 1; }},
+      {"retexted", [&](bool on) { label->setText(on ? "sun" : "moon"); }},
+      {"moved inside the mask", [&](bool on) { pupil->x = on ? 3 : 0; }},
+      {"mask moved", [&](bool on) { eye->maskX = on ? 2 : 0; }},
+      {"hidden", [&](bool on) { eye->isVisible = !on; }},
+  };
+  for (const auto& [what, change] : changes) {
+    change(true);
+    EXPECT_NE(canvas.renderer().frameDigest(s.rt.stage()), still) << what;
+    change(false);
+    EXPECT_EQ(canvas.renderer().frameDigest(s.rt.stage()), still) << what << ", and back";
+  }
+}
+
+// Masked groups are drawn into a shared texture that is kept while they stay the same: a change
+// inside one shows in the next frame, and an unchanged frame shows the same.
+TEST(Renderer, MaskedGroupRedrawsWhatChangedInsideIt) {
+  Scene s;
+  writePixelPng(s.path("mask.png"), 20, 20, [](int, int) { return kWhite; });
+  auto eye = newGroup();
+  eye->x = eye->y = 100;
+  auto pupil = newRect(0, 0, 10, 10);
+  pupil->setFillColor(1, 0, 0);
+  eye->insert(pupil);
+  eye->setMask(newMask("mask.png"));
+  s.rt.stage().insert(eye);
+  std::string error;
+  auto window =
+      sdl::SdlWindow::open(s.rt, {.width = 480, .height = 320, .allowInvisibleDrivers = true}, error);
+  if (!window) GTEST_SKIP() << "no display: " << error;
+  if (!window->renderer().masksArePixelExact()) GTEST_SKIP() << "renderer cannot blend masks";
+  const double k = s.rt.display().scale();
+  auto centre = [&] {
+    window->renderer().draw(s.rt.stage());
+    return window->renderer().readPixels().at(static_cast<int>((100 - s.rt.display().screenOriginX()) * k),
+                                              static_cast<int>((100 - s.rt.display().screenOriginY()) * k));
+  };
+  EXPECT_EQ(centre(), kRed);
+  EXPECT_EQ(centre(), kRed);
+  pupil->setFillColor(0, 0, 1);
+  EXPECT_EQ(centre(), kBlue);
+  pupil->x = 8;
+  EXPECT_EQ(centre(), kBlack);
+}
+
+// After a scene change the pictures that nothing in the tree shows any more are freed; one that
+// failed to load stays known as failed and is not read or logged again.
+TEST(Renderer, PicturesNoObjectShowsAreFreedAndAFailedOneStaysFailed) {
+  Scene s;
+  LogCapture log;
+  writePixelPng(s.path("kept.png"), 4, 4, [](int, int) { return kRed; });
+  writePixelPng(s.path("dropped.png"), 4, 4, [](int, int) { return kBlue; });
+  s.writeFile("broken.png", platform::testing::pngHeader(4, 4));  // a header and no pixels
+  auto kept = newImageRect("kept.png", 4, 4);
+  auto dropped = newImageRect("dropped.png", 4, 4);
+  auto failed = newImageRect("broken.png", 4, 4);
+  ASSERT_TRUE(kept && dropped && failed);
+  for (const auto& object : std::vector<std::shared_ptr<DisplayObject>>{kept, dropped, failed})
+    s.rt.stage().insert(object);
+  sdl::OffscreenCanvas canvas(s.rt.display());
+  ASSERT_TRUE(canvas.ok());
+  canvas.renderer().draw(s.rt.stage());
+  const auto path = [&](const std::shared_ptr<Image>& image) { return image->file().path; };
+  ASSERT_TRUE(canvas.renderer().textures().holds(path(dropped)));
+  const std::string refused = "renderer: cannot read picture " + path(failed);
+  EXPECT_EQ(log.count(refused), 1);
+
+  kept->isVisible = false;  // hidden is still in use
+  dropped->removeSelf();
+  canvas.renderer().releaseUnusedTextures(s.rt.stage());
+  EXPECT_TRUE(canvas.renderer().textures().holds(path(kept)));
+  EXPECT_FALSE(canvas.renderer().textures().holds(path(dropped)));
+  EXPECT_TRUE(canvas.renderer().textures().holds(path(failed)));
+  canvas.renderer().draw(s.rt.stage());
+  EXPECT_EQ(log.count(refused), 1);
+}
