@@ -129,7 +129,9 @@ TEST(MixerAudio, StreamsPlayOnceDecodedAndABrokenOneEndsAtOnce) {
   EXPECT_TRUE(seen[1].completed);
   const double ms =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_GE(ms, 190);
+  // The dummy driver's pace drifts by a few per cent from the wall clock on a busy machine, so the
+  // 200 ms sound may end a little early by it; what matters is that it played, not decoded to an end.
+  EXPECT_GE(ms, 180);
 
   const std::vector<std::uint8_t> notSound{'I', 'D', '3', 0,   0,   0,   'n', 'o', 't',
                                            ' ', 'a', ' ', 's', 'o', 'u', 'n', 'd'};
