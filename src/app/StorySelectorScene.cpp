@@ -182,13 +182,14 @@ void StorySelectorScene::onPackTap(app::BookPanel& panel, const app::StoryPack& 
     onBookTap(panel, open);
     return;
   }
-  panel.showBadge("0%");
-  app::downloadStoryPack(pack,
-                         platform::guard(this, [this, weak = std::weak_ptr(panel.shared_from_this()), open](
-                                                   const std::string& status, std::optional<double> pct) {
-                           auto book = std::dynamic_pointer_cast<app::BookPanel>(weak.lock());
-                           if (book) onPackProgress(*book, status, pct, open);
-                         }));
+  // A second tap while it comes changes nothing.
+  const bool queued = app::downloadStoryPack(
+      pack, platform::guard(this, [this, weak = std::weak_ptr(panel.shared_from_this()), open](
+                                      const std::string& status, std::optional<double> pct) {
+        auto book = std::dynamic_pointer_cast<app::BookPanel>(weak.lock());
+        if (book) onPackProgress(*book, status, pct, open);
+      }));
+  if (queued) panel.showBadge("0%");
 }
 
 void StorySelectorScene::onPackProgress(app::BookPanel& panel, const std::string& status,
