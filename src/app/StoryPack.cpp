@@ -29,6 +29,8 @@ StoryPack readPack(const Json& j) {
                              .md5 = archive.at("md5").get<std::string>()}};
   if (!KPUtil::isSafeFileName(pack.id) || !KPUtil::isSafeFileName(pack.archive.name))
     throw Json::other_error::create(501, "id or archive name is not a safe file name", &j);
+  // Unpacking stages beside the pack's folder, in "<id>.unzip": no pack may own such a folder.
+  if (pack.id.find('.') != std::string::npos) throw Json::other_error::create(501, "id holds a dot", &j);
   return pack;
 }
 

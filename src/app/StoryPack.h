@@ -14,7 +14,7 @@ namespace app {
 // A story that the content server offers as one zip archive of its data module and every file that
 // data names, by the same paths as in the resource tree.
 struct StoryPack {
-  std::string id;  // a safe file name: the name of the pack's own folder
+  std::string id;  // a safe file name without a dot: the name of the pack's own folder
   StoryBook book;  // `data` names the data module inside the pack
   CMN::AssetManager::AssetFileDescriptor archive;
 };

@@ -143,7 +143,7 @@ TEST_F(StoryPackTest, APackThatIsNotWhatItSaysIsRefusedAndLeavesNoFiles) {
   }
 }
 
-TEST_F(StoryPackTest, AListEntryWithAnUnsafeIdOrArchiveNameIsLeftOut) {
+TEST_F(StoryPackTest, AListEntryWithAnUnsafeIdOrArchiveNameOrAMissingFieldIsLeftOut) {
   const nlohmann::json color = {{"r", 0}, {"g", 0}, {"b", 0}};
   const nlohmann::json archive = {{"name", "a.zip"}, {"size", 1}, {"md5", "x"}};
   const nlohmann::json list = {
@@ -156,11 +156,17 @@ TEST_F(StoryPackTest, AListEntryWithAnUnsafeIdOrArchiveNameIsLeftOut) {
          {"data", "d"},
          {"color", color},
          {"archive", {{"name", "../a.zip"}, {"size", 1}, {"md5", "x"}}}},
+        {{"id", "momo.unzip"},
+         {"name", "n"},
+         {"image", "i"},
+         {"data", "d"},
+         {"color", color},
+         {"archive", archive}},
         {{"id", "c"}, {"name", "n"}}}}};
   const auto packs = app::parseStoryPacks(list);
   ASSERT_EQ(packs.size(), 1u);
   EXPECT_EQ(packs[0].id, "ok");
-  EXPECT_EQ(log.count("parseStoryPacks() pack "), 3);
+  EXPECT_EQ(log.count("parseStoryPacks() pack "), 4);
 }
 
 // A real run killed while the pack is on its way: the next start never offers the half pack, and
