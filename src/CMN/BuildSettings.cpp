@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <string_view>
 
 #include "platform/core/Runtime.h"
@@ -56,6 +57,17 @@ bool isAddressOrList(const nlohmann::json& value) {
   return !value.empty() && std::all_of(value.begin(), value.end(), isAddress);
 }
 
+// Every error report asks for the remote server; a run without settings (a test's) stays quiet.
+std::shared_ptr<const nlohmann::json> settingsModule() {
+  platform::Runtime& runtime = platform::Runtime::current();
+  const std::string module = "build_settings";
+  if (!runtime.modules().isLoaded(module) &&
+      !runtime.files().pathForFile(platform::ModuleRegistry::fileNameOf(module),
+                                   platform::Directory::resource))
+    return nullptr;
+  return runtime.modules().require(module);
+}
+
 }  // namespace
 
 std::optional<std::string> buildSetting(const std::string& pointer) {
@@ -64,16 +76,19 @@ std::optional<std::string> buildSetting(const std::string& pointer) {
     const auto slash = rest.find('/');
     return textAt(*server, slash == std::string::npos ? "" : rest.substr(slash));
   }
-  // Every error report asks for the remote server; a run without settings (a test's) stays quiet.
-  platform::Runtime& runtime = platform::Runtime::current();
-  const std::string module = "build_settings";
-  if (!runtime.modules().isLoaded(module) &&
-      !runtime.files().pathForFile(platform::ModuleRegistry::fileNameOf(module),
-                                   platform::Directory::resource))
-    return std::nullopt;
-  const auto settings = runtime.modules().require(module);
-  if (!settings) return std::nullopt;
-  return textAt(*settings, pointer);
+  const auto settings = settingsModule();
+  return settings ? textAt(*settings, pointer) : std::nullopt;
+}
+
+bool buildSwitch(const std::string& pointer) {
+  const auto settings = settingsModule();
+  if (!settings) return false;
+  try {
+    const nlohmann::json::json_pointer at(pointer);
+    return settings->contains(at) && settings->at(at).is_boolean() && settings->at(at).get<bool>();
+  } catch (const nlohmann::json::exception&) {  // a malformed pointer names no setting
+    return false;
+  }
 }
 
 void overrideServerAddresses(nlohmann::json servers) {

@@ -14,6 +14,9 @@ namespace CMN {
 // run's override when it has that server.
 std::optional<std::string> buildSetting(const std::string& pointer);
 
+// A feature switch of the build, such as "/storyPacks": true only when the setting is JSON true.
+bool buildSwitch(const std::string& pointer);
+
 // Base addresses that replace the build's for this process, as the members of "servers" ("remote",
 // "content", ...): a member given here replaces the build's member whole. Keys and tokens are never
 // replaced. An empty object ends the override.

@@ -1,5 +1,6 @@
 // The content servers, their failover, and the download queue of ServerUtil.
 #include <algorithm>
+#include <filesystem>
 
 #include "CMN/BuildSettings.h"
 #include "CMN/GlobalConfig.h"
@@ -11,6 +12,7 @@
 #include "CMN/ServerUtil.h"
 #include "CMN/ServerUtilState.h"
 #include "CMN/UrlQuery.h"
+#include "platform/core/Runtime.h"
 
 namespace CMN::ServerUtil {
 namespace {
@@ -101,11 +103,23 @@ void downloadNextItem() {
   }
 }
 
-// Only the documents and caches folders and the external files folder are written to.
+// A folder of its own below the documents folder, such as a story pack's; never the root itself.
+bool isBelowDocuments(const std::string& folder) {
+  const std::string root = platform::Runtime::current().files().root(platform::Directory::documents) + "/";
+  if (folder.size() <= root.size() || folder.compare(0, root.size(), root) != 0) return false;
+  const std::filesystem::path rest(folder.substr(root.size()));
+  return std::none_of(rest.begin(), rest.end(), [](const std::filesystem::path& part) {
+    return part.empty() || part == "." || part == "..";
+  });
+}
+
+// Only the documents and caches folders, their own folders below the documents folder and the
+// external files folder are written to.
 bool isWritableDir(const KPUtil::FileDir& dir) {
   if (const auto* folder = std::get_if<platform::Directory>(&dir))
     return *folder == platform::Directory::documents || *folder == platform::Directory::caches;
-  return globals().kAndroidExternalFilesDir == std::get<std::string>(dir);
+  const std::string& folder = std::get<std::string>(dir);
+  return globals().kAndroidExternalFilesDir == folder || isBelowDocuments(folder);
 }
 
 // File-like: longer than 4 characters, "." fourth- or fifth-last, none of "?", "/" and "=".

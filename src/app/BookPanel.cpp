@@ -1,7 +1,9 @@
 #include "app/BookPanel.h"
 
 #include "CMN/GlobalConfig.h"
+#include "platform/display/Group.h"
 #include "platform/display/Image.h"
+#include "platform/display/PaintedObject.h"
 #include "platform/display/Text.h"
 
 namespace app {
@@ -42,6 +44,33 @@ void BookPanel::addTitle(double bookHeight) {
 bool BookPanel::tapHandler(const CMN::PanelTapEvent& event) {
   if (event.phase == "ended" && onTap_) onTap_(*this);
   return true;
+}
+
+void BookPanel::showBadge(const std::string& label) {
+  if (!badge_) {
+    badge_ = platform::newGroup();
+    badge_->x = kCoverWidth / 2 - kBadgeRadius / 2;
+    badge_->y = -kCoverHeight / 2 + kBadgeRadius / 2;
+    auto disc = platform::newCircle(0, 0, kBadgeRadius);
+    disc->fill = {0.1, 0.1, 0.3, 0.85};
+    badge_->insert(disc);
+    badgeText_ = platform::newText({.text = label,
+                                    .font = CMN::globals().kGameTextFont.value_or(platform::kSystemFont),
+                                    .fontSize = kBadgeTextSize});
+    badge_->insert(badgeText_);
+    insert(badge_);
+  }
+  badgeText_->setText(label);
+}
+
+void BookPanel::hideBadge() {
+  if (badge_) badge_->removeSelf();
+  badge_.reset();
+  badgeText_.reset();
+}
+
+std::optional<std::string> BookPanel::badgeLabel() const {
+  return badgeText_ ? std::optional(badgeText_->text()) : std::nullopt;
 }
 
 void BookPanel::startSpin() {

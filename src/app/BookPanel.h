@@ -10,6 +10,7 @@
 #include "platform/display/Geometry.h"
 #include "platform/display/Group.h"
 #include "platform/display/Sprite.h"
+#include "platform/display/Text.h"
 
 namespace app {
 
@@ -20,11 +21,17 @@ class BookPanel : public platform::Group, public CMN::TapHandler {
   static constexpr double kCoverWidth = 123, kCoverHeight = 170;
   static constexpr double kTitleBelow = 20, kTitleWidth = 140, kTitleHeight = 50, kTitleSize = 16;
   static constexpr double kSpinMs = 300;
+  static constexpr double kBadgeRadius = 22, kBadgeTextSize = 14;
 
   // Pictures missing from the sheet are left out.
   void decorate(const StoryBook& book, const std::optional<CMN::SpriteSheet>& sheet,
                 std::function<void(BookPanel&)> onTap);
   bool tapHandler(const CMN::PanelTapEvent& event) override;
+  // A badge at the book's top right, for a book still to be fetched: its label is a download sign,
+  // the percentage while it comes, or what went wrong. Each call replaces the label.
+  void showBadge(const std::string& label);
+  void hideBadge();
+  std::optional<std::string> badgeLabel() const;
   // The spin animation over the book, playing until the panel is cleaned.
   void startSpin();
   void clean() override;
@@ -40,6 +47,8 @@ class BookPanel : public platform::Group, public CMN::TapHandler {
   std::optional<CMN::SpriteSheet> sheet_;
   std::function<void(BookPanel&)> onTap_;
   std::shared_ptr<platform::Sprite> spin_;
+  std::shared_ptr<platform::Group> badge_;
+  std::shared_ptr<platform::Text> badgeText_;
 };
 
 }  // namespace app

@@ -11,6 +11,7 @@
 #include "app/AppStateUtil.h"
 #include "app/GalleryScene.h"
 #include "app/OSVersion.h"
+#include "app/StoryPackOffer.h"
 #include "app/StorySelectorScene.h"
 #include "app/SupportedLanguages.h"
 #include "app/WordSelectionScene.h"
@@ -239,6 +240,7 @@ void run(const CMN::GlobalConfig& build, const StartupServices& services, const 
   installListeners(runtime, services);
   if (options.backKeyHandling) KPUtil::enableBackBtnHandling(true);
   KPUtil::validateCMNGlobalVariables();
+  if (storyPacksEnabled()) startStoryPacks();
   platform::composer::gotoScene(options.gallery ? GalleryScene::kName : StorySelectorScene::kName,
                                 {.effect = "", .time = 0});
 }

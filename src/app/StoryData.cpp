@@ -153,12 +153,16 @@ StoryData loadStoryData(const std::string& moduleName) {
     CMN::KPUtil::logError("loadStoryData() no story data module " + moduleName);
     return {};
   }
+  return readStoryData(*module, moduleName);
+}
+
+StoryData readStoryData(const platform::json::Value& module, const std::string& what) {
   try {
     StoryData story;
-    for (const Json& scene : module->get_ref<const Json::array_t&>()) story.push_back(readScene(scene));
+    for (const Json& scene : module.get_ref<const Json::array_t&>()) story.push_back(readScene(scene));
     return story;
   } catch (const std::exception& e) {  // a member of the wrong kind, or a MalformedStory
-    CMN::KPUtil::logError("loadStoryData() malformed story data module " + moduleName + ": " + e.what());
+    CMN::KPUtil::logError("loadStoryData() malformed story data module " + what + ": " + e.what());
     return {};
   }
 }

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/data/Json.h"
+
 namespace app {
 
 // One printed word of a narrated run and when it lights up, in seconds from the start of its sound.
@@ -54,6 +56,8 @@ using StoryData = std::vector<SceneRecord>;
 // A new structure read from the cached story data module on every call, so that choices written
 // into one never show in another. Empty, with an error line, when the module is missing or malformed.
 StoryData loadStoryData(const std::string& moduleName);
+// The same from a module's decoded text; `what` names it in the error line.
+StoryData readStoryData(const platform::json::Value& module, const std::string& what);
 
 // The chosen words of the blanks that are not the background, in text order, without white space
 // and in lower case: the word clip's file is json + name + ".json", its sound audio + name + ".mp3".

@@ -11,8 +11,9 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Throws on a missing or mistyped field, which leaves the book off the shelf.
-StoryBook readBook(const Json& j) {
+}  // namespace
+
+StoryBook readStoryBook(const Json& j) {
   const Json& color = j.at("color");
   return {
       .name = j.at("name").get<std::string>(),
@@ -20,8 +21,6 @@ StoryBook readBook(const Json& j) {
       .data = j.at("data").get<std::string>(),
       .color = {color.at("r").get<double>(), color.at("g").get<double>(), color.at("b").get<double>(), 1}};
 }
-
-}  // namespace
 
 std::vector<StoryBook> loadStoryRegistry(const std::string& moduleName) {
   namespace KPUtil = CMN::KPUtil;
@@ -38,7 +37,7 @@ std::vector<StoryBook> loadStoryRegistry(const std::string& moduleName) {
   std::vector<StoryBook> shelf;
   for (size_t i = 0; i < books->size(); ++i) {
     try {
-      shelf.push_back(readBook((*books)[i]));
+      shelf.push_back(readStoryBook((*books)[i]));
     } catch (const Json::exception& e) {
       KPUtil::logError("loadStoryRegistry() book " + std::to_string(i + 1) + " of " + moduleName +
                        " left out: " + e.what());

@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/display/Geometry.h"
 
 namespace app {
@@ -16,6 +18,10 @@ struct StoryBook {
 
 // The data module that lists the shelf's books in shelf order.
 inline constexpr const char* kStoryRegistryModule = "story_registry";
+
+// A book's record (name, image, data, color); throws nlohmann::json::exception on a missing or
+// mistyped field.
+StoryBook readStoryBook(const nlohmann::json& record);
 
 // The books of the registry module. A missing or malformed module gives no books, and a malformed
 // book is left out; each with an error line.

@@ -1,5 +1,7 @@
 #include "app/StorySelectorScene.h"
 
+#include "app/StoryPackOffer.h"
+
 #include <utility>
 
 #include "CMN/KPUtil/Log.h"
@@ -91,7 +93,17 @@ void StorySelectorScene::makeShelf() {
   for (const app::StoryBook& book : app::loadStoryRegistry()) {
     auto panel = platform::make<app::BookPanel>();
     panel->decorate(book, interfaceSheet_,
-                    platform::guard(this, [this](app::BookPanel& tapped) { onBookTap(tapped); }));
+                    platform::guard(this, [this, data = book.data](app::BookPanel& tapped) {
+                      onBookTap(tapped, [data] { return app::loadStoryData(data); });
+                    }));
+    books_.push_back(panel);
+    panels_->push_back(panel);
+  }
+  for (const app::StoryPack& pack : app::offeredStoryPacks()) {
+    auto panel = platform::make<app::BookPanel>();
+    panel->decorate(pack.book, interfaceSheet_,
+                    platform::guard(this, [this, pack](app::BookPanel& tapped) { onPackTap(tapped, pack); }));
+    if (!app::isStoryPackReady(pack)) panel->showBadge(kDownloadBadge);
     books_.push_back(panel);
     panels_->push_back(panel);
   }
@@ -162,8 +174,38 @@ void StorySelectorScene::stopAudio() {
   for (Sound* sound : {&music_, &selectionEffect_, &titleVoice_}) sound->channel.stop();
 }
 
+// A pack on the device opens like any book; one still to be fetched downloads first, with its
+// percentage on the book, and opens once it is in and checked. A failure says so on the book.
+void StorySelectorScene::onPackTap(app::BookPanel& panel, const app::StoryPack& pack) {
+  auto open = [pack] { return app::loadStoryPackData(pack); };
+  if (app::isStoryPackReady(pack)) {
+    onBookTap(panel, open);
+    return;
+  }
+  // A second tap while it comes changes nothing.
+  const bool queued = app::downloadStoryPack(
+      pack, platform::guard(this, [this, weak = std::weak_ptr(panel.shared_from_this()), open](
+                                      const std::string& status, std::optional<double> pct) {
+        auto book = std::dynamic_pointer_cast<app::BookPanel>(weak.lock());
+        if (book) onPackProgress(*book, status, pct, open);
+      }));
+  if (queued) panel.showBadge("0%");
+}
+
+void StorySelectorScene::onPackProgress(app::BookPanel& panel, const std::string& status,
+                                        std::optional<double> pct, const StoryLoader& open) {
+  if (status == "complete") {
+    panel.hideBadge();
+    onBookTap(panel, open);
+  } else if (status == "downloading" || status == "downloaded") {
+    panel.showBadge(std::to_string(static_cast<int>(pct.value_or(0))) + "%");
+  } else if (status != "queued") {
+    panel.showBadge(status == "noNetwork" ? kOfflineBadge : kFailedBadge);
+  }
+}
+
 // The first tap opens the story; taps while the ghosts fly change nothing.
-void StorySelectorScene::onBookTap(app::BookPanel& panel) {
+void StorySelectorScene::onBookTap(app::BookPanel& panel, const StoryLoader& open) {
   if (openingStory_) return;
   openingStory_ = true;
   if (music_.channel.isPlaying()) platform::audio().setVolume(1, music_.channel.channel());
@@ -174,8 +216,8 @@ void StorySelectorScene::onBookTap(app::BookPanel& panel) {
       kSecondGhostMs,
       std::function<void()>(platform::guard(this, [this] { flyGhost(kRightGhostX, kSideGhostScale); }))));
   timers_.push_back(platform::timer::performWithDelay(
-      kLastGhostMs, std::function<void()>(platform::guard(this, [this, data = panel.book().data] {
-        flyGhost(StoryScreen::current().W / 2, kLastGhostScale, [this, data] { openStory(data); });
+      kLastGhostMs, std::function<void()>(platform::guard(this, [this, open] {
+        flyGhost(StoryScreen::current().W / 2, kLastGhostScale, [this, open] { openStory(open); });
       }))));
 }
 
@@ -207,8 +249,8 @@ void StorySelectorScene::landGhost(const std::shared_ptr<platform::DisplayObject
   if (followUp) followUp();
 }
 
-void StorySelectorScene::openStory(const std::string& dataModule) {
-  app::StoryData story = app::loadStoryData(dataModule);
+void StorySelectorScene::openStory(const StoryLoader& open) {
+  app::StoryData story = open();
   KPUtil::logEvent("Select Story");
   platform::composer::gotoScene(
       kStorySceneName, {.effect = "crossFade",

@@ -10,6 +10,7 @@
 #include "CMN/SpriteSheet.h"
 #include "app/BookPanel.h"
 #include "app/ParentsCorner.h"
+#include "app/StoryPack.h"
 #include "platform/audio/Audio.h"
 #include "platform/motion/Timer.h"
 #include "platform/scene/Scene.h"
@@ -31,6 +32,10 @@ class StorySelectorScene : public platform::Scene {
   static constexpr double kGhostFlightMs = 750;
   static constexpr double kSecondGhostMs = 300, kLastGhostMs = 600;
   static constexpr double kStoryFadeMs = 500;
+  // The badge of a pack's book: still to be fetched, the last try found no network, or it failed.
+  static constexpr const char* kDownloadBadge = "\u2193";
+  static constexpr const char* kOfflineBadge = "offline";
+  static constexpr const char* kFailedBadge = "!";
 
   // The interface sheet is made here, before create.
   StorySelectorScene();
@@ -64,12 +69,16 @@ class StorySelectorScene : public platform::Scene {
   void onVoiceEnded(const platform::AudioCompletion& done);
   void stopAudio();
 
-  void onBookTap(app::BookPanel& panel);
+  using StoryLoader = std::function<app::StoryData()>;
+  void onBookTap(app::BookPanel& panel, const StoryLoader& open);
+  void onPackTap(app::BookPanel& panel, const app::StoryPack& pack);
+  void onPackProgress(app::BookPanel& panel, const std::string& status, std::optional<double> pct,
+                      const StoryLoader& open);
   // A ghost grows out of the book towards x; followUp runs when it has arrived and gone.
   void flyGhost(double x, double scale, std::function<void()> followUp = {});
   void landGhost(const std::shared_ptr<platform::DisplayObject>& ghost,
                  const std::function<void()>& followUp);
-  void openStory(const std::string& dataModule);
+  void openStory(const StoryLoader& open);
   void cancelTimers();
   void removeFlyingGhosts();
 
