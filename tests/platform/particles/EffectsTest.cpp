@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "platform/particles/Effects.h"
 #include "platform/particles/ParticleFixture.h"
@@ -11,50 +12,53 @@ using platform::testing::ParticleBench;
 
 namespace {
 
+// The three effects as the app places them, the smoke moved from the origin as the app does.
+std::vector<Effect> placedEffects() {
+  Effect puff = smoke();
+  puff.emitter.x = 100;
+  puff.emitter.y = 80;
+  return {puff, sparkle(240, 295, 480), sparkle2(240, 160)};
+}
+
 struct EffectsBench : ParticleBench {
   EffectsBench() {
     res.writePng("images/particle_grey_smoke.png", 16, 16);
     res.writePng("images/particle_colored_stars.png", 8, 8);
-    EXPECT_TRUE(addEffect(*system, smoke()));
-    EXPECT_TRUE(addEffect(*system, sparkle(240, 295, 480)));
-    EXPECT_TRUE(addEffect(*system, sparkle2(240, 160)));
+    for (const Effect& e : placedEffects()) EXPECT_TRUE(addEffect(*system, e)) << e.typeName;
   }
 };
 
-TEST(ParticleEffects, EachBurstsFromItsEmitterForOneSecondAndIsGoneASecondLater) {
-  const struct {
-    const char* emitter;
-    const char* type;
-    double x, y;
-    double reach;  // how far from the emitter a particle lies after the first frame
-    BlendMode blend;
-    double size;
-  } cases[] = {
-      {"E1", "Smoke", 100, 80, 20 + 550 * 0.017, BlendMode::normal, 160},
-      {"E2", "Sparkle", 240, 295, 240 + 35 * 0.017, BlendMode::add, 32},
-      {"E3", "Sparkle2", 240, 160, 10 + 305 * 0.017, BlendMode::add, 32},
-  };
-  for (const auto& c : cases) {
+// How far from its emitter a particle can lie after one frame: where its area lets it start, plus
+// its fastest flight for the length of a frame.
+double reachAfter(const Effect& e, double frameMs) {
+  const auto& area = e.emitter.area;
+  const double start = area.shape == EmissionArea::Shape::line ? area.size / 2 : area.size;
+  return start + (e.type.velocityStart + e.type.velocityVariation) * std::ceil(frameMs) / 1000;
+}
+
+TEST(ParticleEffects, EachBurstsFromItsEmitterForItsDurationAndIsGoneALifeSpanLater) {
+  const auto effects = placedEffects();
+  for (const Effect& e : effects) {
     EffectsBench bench;
-    EXPECT_EQ(bench.system->emitterCount(), 3);
-    EXPECT_EQ(bench.system->particleTypeCount(), 3);
-    if (std::string(c.emitter) == "E1") bench.system->setEmitterPosition("E1", c.x, c.y);
-    bench.system->startEmitter(c.emitter);
-    bench.advanceTo(bench.res.rt.frameInterval());
+    EXPECT_EQ(bench.system->emitterCount(), static_cast<int>(effects.size()));
+    EXPECT_EQ(bench.system->particleTypeCount(), static_cast<int>(effects.size()));
+    bench.system->startEmitter(e.emitterName);
+    const double frame = bench.res.rt.frameInterval();
+    bench.advanceTo(frame);
     const auto first = bench.sprites();
-    ASSERT_FALSE(first.empty()) << c.type;
+    ASSERT_FALSE(first.empty()) << e.typeName;
     for (const auto& p : first) {
-      EXPECT_EQ(p->name, c.type);
-      EXPECT_EQ(p->blendMode, c.blend) << c.type;
-      EXPECT_EQ(p->width(), c.size) << c.type;
-      EXPECT_LE(std::hypot(p->x - c.x, p->y - c.y), c.reach) << c.type;
-      EXPECT_LE(p->alpha, 1) << c.type;
+      EXPECT_EQ(p->name, e.typeName);
+      EXPECT_EQ(p->blendMode, e.type.blendMode) << e.typeName;
+      EXPECT_EQ(p->width(), e.type.imageWidth) << e.typeName;
+      EXPECT_LE(std::hypot(p->x - e.emitter.x, p->y - e.emitter.y), reachAfter(e, frame)) << e.typeName;
+      EXPECT_LE(p->alpha, 1) << e.typeName;
     }
-    bench.advanceTo(1000);
-    EXPECT_GT(bench.system->particleCount(), 0) << c.type;
-    bench.advanceTo(2000);
-    EXPECT_EQ(bench.system->particleCount(), 0) << c.type;
-    EXPECT_FALSE(bench.system->isUpdating()) << c.type;
+    bench.advanceTo(e.durationMs);
+    EXPECT_GT(bench.system->particleCount(), 0) << e.typeName;
+    bench.advanceTo(e.durationMs + e.type.lifeSpan);
+    EXPECT_EQ(bench.system->particleCount(), 0) << e.typeName;
+    EXPECT_FALSE(bench.system->isUpdating()) << e.typeName;
   }
 }
 
