@@ -59,8 +59,10 @@ TextSegment* findBlank(SceneRecord& scene, int blankNumber) {
   return nullptr;
 }
 
-bool GhostWordChoice::presentBlank(SceneRecord& scene, int blankNumber) {
+bool GhostWordChoice::presentBlank(SceneRecord& scene, int blankNumber,
+                                   std::weak_ptr<AudioTextSynchDecorator> text) {
   removeGhosts();
+  text_ = std::move(text);
   platform::transition::cancel("ghostFloat");
   if (blankNumber == 1) loadGhostSheet(scene.ghostSprites);
   blank_ = findBlank(scene, blankNumber);
@@ -93,7 +95,7 @@ void GhostWordChoice::unloadGhostSheet() {
 
 std::shared_ptr<Ghost> GhostWordChoice::makeGhost(const WordChoice& choice, double x, double y) {
   auto ghost = platform::make<Ghost>();
-  const auto& ui = context_.interfaceSheet;
+  const CMN::SpriteSheet* ui = context_.interfaceSheet;
   ghost->decorate(choice.text, ui ? ui->newFrameImage("ghost") : nullptr,
                   ghostSheet_ ? ghostSheet_->newFrameImage(choice.image) : nullptr);
   if (ghostSheet_ && !ghostSheet_->module.getFrameIndex(choice.image))
@@ -212,8 +214,7 @@ void GhostWordChoice::startPuzzle(const WordChoice& choice, Point smokeAt) {
 
 void GhostWordChoice::onPuzzleCompleted() {
   if (CMN::isSet(CMN::globals().kSkipPuzzlePlay)) {
-    ++context_.blankNumber;
-    context_.showWordChoices();
+    context_.onBlankFilled();
     return;
   }
   flyWordIntoBlank();
@@ -228,7 +229,8 @@ void GhostWordChoice::flyWordIntoBlank() {
                              {.alpha = 0.0, .time = kFlightMs, .tag = "puzzleCompleteTransition"});
   context_.magicSpell.restart();
   context_.particles.startEmitter(kSparkleEmitter);
-  const double targetX = context_.audioTextObj ? context_.audioTextObj->getBlankXPosition() : screen.W / 2;
+  const auto text = text_.lock();
+  const double targetX = text ? text->getBlankXPosition() : screen.W / 2;
   platform::transition::to(puzzle_, {.x = targetX,
                                      .y = screen.H - kFlightBottomGap,
                                      .xScale = kFlightScale,
@@ -239,10 +241,9 @@ void GhostWordChoice::flyWordIntoBlank() {
 }
 
 void GhostWordChoice::finishFlight() {
-  ++context_.blankNumber;
-  context_.showWordChoices();
+  context_.onBlankFilled();
   if (context_.puzzleBackground) context_.puzzleBackground->alpha = 1;
-  if (context_.puzzleLayer) context_.puzzleLayer->alpha = 0;
+  context_.puzzleLayer->alpha = 0;
 }
 
 void GhostWordChoice::cancelPuzzleStartTimer() {

@@ -73,18 +73,6 @@ WordSelectionScene::WordSelectionScene() {
   ghostTouch_.load(kGhostTouchFile);
   ghostEntrance_.load(kGhostEntranceFile);
   magicSpell_.load(kMagicSpellFile);
-  ghostChoice_ = std::make_unique<app::GhostWordChoice>(
-      app::GhostWordChoiceContext{.playLayer = playLayer_,
-                                  .puzzleLayer = puzzleLayer_,
-                                  .puzzleBackground = puzzleBackground_,
-                                  .audioTextObj = audioTextObj_,
-                                  .interfaceSheet = interfaceSheet_,
-                                  .ghostEntrance = ghostEntrance_,
-                                  .ghostTouch = ghostTouch_,
-                                  .magicSpell = magicSpell_,
-                                  .particles = particles_,
-                                  .blankNumber = blankNumber_,
-                                  .showWordChoices = platform::guard(this, [this] { showWordChoices(); })});
 }
 
 WordSelectionScene::~WordSelectionScene() = default;
@@ -95,12 +83,13 @@ void WordSelectionScene::create(const platform::SceneEvent& event) {
   music_.loadStream(kMusicFile);
   addLayers();
   makeButtons();
+  makePuzzleLayer();
+  makeWordChoice();
   if (currentScene_) {
     showIntroAnimation();
     showWordChoices();
   }
   installFrameHandler();
-  makePuzzleLayer();
   // The effects are drawn over every layer of the scene and go with its view.
   view()->insert(particles_.layer());
 }
@@ -183,6 +172,24 @@ void WordSelectionScene::makePuzzleLayer() {
   view()->insert(puzzleLayer_);
 }
 
+void WordSelectionScene::makeWordChoice() {
+  ghostChoice_ = std::make_unique<app::GhostWordChoice>(
+      app::GhostWordChoiceContext{.playLayer = playLayer_,
+                                  .puzzleLayer = puzzleLayer_,
+                                  .puzzleBackground = puzzleBackground_,
+                                  .interfaceSheet = interfaceSheet_ ? &*interfaceSheet_ : nullptr,
+                                  .ghostEntrance = ghostEntrance_,
+                                  .ghostTouch = ghostTouch_,
+                                  .magicSpell = magicSpell_,
+                                  .particles = particles_,
+                                  .onBlankFilled = platform::guard(this, [this] { onBlankFilled(); })});
+}
+
+void WordSelectionScene::onBlankFilled() {
+  ++blankNumber_;
+  showWordChoices();
+}
+
 void WordSelectionScene::installFrameHandler() {
   removeFrameHandler();
   frameHandler_ = platform::Runtime::current().addEnterFrameListener(platform::guard(
@@ -219,23 +226,24 @@ void WordSelectionScene::destroy(const platform::SceneEvent&) {
   removeFrameHandler();
   particles_.cleanUp();
   platform::transition::cancelAll();
-  ghostChoice_->cancelPuzzleStartTimer();
+  if (ghostChoice_) ghostChoice_->cancelPuzzleStartTimer();
   platform::timer::cancel(finaleTimer_);
   currentScene_ = nullptr;
-  ghostChoice_->unloadGhostSheet();
-  ghostChoice_->removeGhosts();
+  if (ghostChoice_) ghostChoice_->unloadGhostSheet();
+  if (ghostChoice_) ghostChoice_->removeGhosts();
   cleanText();
   removeBackground();
   cleanClip();
   removeObject(playLayer_);
   removeObject(puzzleBackground_);
-  ghostChoice_->cleanPuzzle();
+  if (ghostChoice_) ghostChoice_->cleanPuzzle();
   removeObject(puzzleLayer_);
   for (auto* button : {&homeBtn_, &nextBtn_, &replayBtn_, &backBtn_, &fullVideoBtn_}) cleanObject(*button);
   interfaceSheet_.reset();
   for (app::SceneSound* sound : {&music_, &cheering_, &ghostTouch_, &ghostEntrance_, &magicSpell_})
     sound->dispose();
-  ghostChoice_->release();
+  if (ghostChoice_) ghostChoice_->release();
+  ghostChoice_.reset();
   removeObject(particles_.layer());
   view()->removeSelf();
 }
@@ -257,7 +265,7 @@ void WordSelectionScene::showIntroAnimation() {
 void WordSelectionScene::showWordChoices() {
   if (!currentScene_) return;
   buildStoryText();
-  if (!ghostChoice_->presentBlank(*currentScene_, blankNumber_)) playSceneClip();
+  if (!ghostChoice_->presentBlank(*currentScene_, blankNumber_, audioTextObj_)) playSceneClip();
 }
 
 void WordSelectionScene::buildStoryText() {

@@ -71,6 +71,8 @@ class WordSelectionScene : public platform::Scene {
   std::shared_ptr<CMN::ButtonDecorator> makeButton(const std::string& image, const std::string& symbol,
                                                    void (WordSelectionScene::*action)());
   void makePuzzleLayer();
+  void makeWordChoice();
+  void onBlankFilled();
   void installFrameHandler();
   void removeFrameHandler();
   void hideSceneButtons();
