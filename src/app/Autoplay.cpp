@@ -124,8 +124,7 @@ struct Autoplay::Sighting {
   void noteLetter(const std::shared_ptr<zadozudavu::PuzzleLetterDecorator>& letter) {
     if (letter->getIsPlacedOnBoard()) {
       ++placedLetters;
-    } else if (letter->isShown() &&
-               letter->playState == zadozudavu::PuzzleLetterDecorator::kPlayState_InPlay &&
+    } else if (letter->isShown() && letter->playState() == zadozudavu::PlayState::inPlay &&
                freeHoleOf(*letter)) {
       letters.push_back(letter);
     }
