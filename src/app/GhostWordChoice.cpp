@@ -42,6 +42,12 @@ platform::Runtime& runtime() {
   return platform::Runtime::current();
 }
 
+// Cancels the transitions and forgets them.
+void cancelEach(std::vector<platform::TransitionHandle>& transitions) {
+  for (const auto& handle : transitions) platform::transition::cancel(handle);
+  transitions.clear();
+}
+
 const WordChoice* choiceWithText(const TextSegment& blank, const std::string& text) {
   for (const WordChoice& choice : blank.blankChoiceData) {
     if (choice.text == text) return &choice;
@@ -63,7 +69,6 @@ bool GhostWordChoice::presentBlank(SceneRecord& scene, int blankNumber,
                                    std::weak_ptr<AudioTextSynchDecorator> text) {
   removeGhosts();
   text_ = std::move(text);
-  platform::transition::cancel("ghostFloat");
   if (blankNumber == 1) loadGhostSheet(scene.ghostSprites);
   blank_ = findBlank(scene, blankNumber);
   if (!blank_) return false;
@@ -108,17 +113,15 @@ std::shared_ptr<Ghost> GhostWordChoice::makeGhost(const WordChoice& choice, doub
 
 void GhostWordChoice::bringInGhosts() {
   context_.ghostEntrance.restart();
-  platform::transition::cancel("ghostMove");
+  cancelEach(entrance_);
   for (std::size_t i = 0; i < ghosts_.size(); ++i) {
     const Point place = kGhostPlaces[i];
     const std::weak_ptr<Ghost> weak = ghosts_[i];
-    platform::transition::to(ghosts_[i], {.x = place.x,
-                                          .y = place.y,
-                                          .time = kEntranceMs,
-                                          .tag = "ghostMove",
-                                          .onComplete = platform::guard(this, [this, weak] {
-                                            if (auto ghost = weak.lock()) arrive(ghost);
-                                          })});
+    entrance_.push_back(platform::transition::to(
+        ghosts_[i],
+        {.x = place.x, .y = place.y, .time = kEntranceMs, .onComplete = platform::guard(this, [this, weak] {
+                                                            if (auto ghost = weak.lock()) arrive(ghost);
+                                                          })}));
   }
 }
 
@@ -174,10 +177,10 @@ void GhostWordChoice::choose(const Ghost& touched) {
 
 // Every ghost stops listening at once, so only the first touch to end makes a choice.
 void GhostWordChoice::fadeGhosts() {
-  platform::transition::cancel("ghostTouch");
+  cancelEach(fade_);
   for (const auto& ghost : ghosts_) {
     ghost->removeTouchListeners();
-    platform::transition::to(ghost, {.alpha = 0.0, .time = kFadeMs, .tag = "ghostTouch"});
+    fade_.push_back(platform::transition::to(ghost, {.alpha = 0.0, .time = kFadeMs}));
   }
 }
 
@@ -223,21 +226,20 @@ void GhostWordChoice::onPuzzleCompleted() {
 // The solved word stays in view while the story comes back behind it, then shrinks into its blank.
 void GhostWordChoice::flyWordIntoBlank() {
   const StoryScreen screen = StoryScreen::current();
-  platform::transition::cancel("puzzleCompleteTransition");
+  cancelEach(flight_);
   if (context_.puzzleBackground)
-    platform::transition::to(context_.puzzleBackground,
-                             {.alpha = 0.0, .time = kFlightMs, .tag = "puzzleCompleteTransition"});
+    flight_.push_back(platform::transition::to(context_.puzzleBackground, {.alpha = 0.0, .time = kFlightMs}));
   context_.magicSpell.restart();
   context_.particles.startEmitter(kSparkleEmitter);
   const auto text = text_.lock();
   const double targetX = text ? text->getBlankXPosition() : screen.W / 2;
-  platform::transition::to(puzzle_, {.x = targetX,
-                                     .y = screen.H - kFlightBottomGap,
-                                     .xScale = kFlightScale,
-                                     .yScale = kFlightScale,
-                                     .time = kFlightMs,
-                                     .tag = "puzzleCompleteTransition",
-                                     .onComplete = platform::guard(this, [this] { finishFlight(); })});
+  flight_.push_back(
+      platform::transition::to(puzzle_, {.x = targetX,
+                                         .y = screen.H - kFlightBottomGap,
+                                         .xScale = kFlightScale,
+                                         .yScale = kFlightScale,
+                                         .time = kFlightMs,
+                                         .onComplete = platform::guard(this, [this] { finishFlight(); })}));
 }
 
 void GhostWordChoice::finishFlight() {

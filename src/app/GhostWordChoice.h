@@ -15,6 +15,7 @@
 #include "platform/display/Image.h"
 #include "platform/input/TouchEvent.h"
 #include "platform/motion/Timer.h"
+#include "platform/motion/Transition.h"
 #include "platform/particles/ParticleSystem.h"
 #include "zadozudavu/PuzzlePlayDecorator.h"
 
@@ -85,6 +86,8 @@ class GhostWordChoice : public platform::Lifetime {
   std::weak_ptr<AudioTextSynchDecorator> text_;
   std::shared_ptr<zadozudavu::PuzzlePlayDecorator> puzzle_;
   platform::TimerHandle puzzleStartTimer_;
+  // Each step cancels what the same step started before.
+  std::vector<platform::TransitionHandle> entrance_, fade_, flight_;
 };
 
 // The blank at `blankNumber` among the scene's blanks in text order; null past the last.
