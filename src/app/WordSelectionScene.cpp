@@ -5,8 +5,10 @@
 
 #include "CMN/GlobalConfig.h"
 #include "CMN/KPUtil/Log.h"
+#include "app/InterfaceSheet.h"
 #include "app/StoryParams.h"
 #include "app/StoryScreen.h"
+#include "app/StorySelectorScene.h"
 #include "platform/core/Runtime.h"
 #include "platform/display/PaintedObject.h"
 #include "platform/display/Text.h"
@@ -17,7 +19,6 @@ namespace {
 namespace KPUtil = CMN::KPUtil;
 using app::StoryScreen;
 
-constexpr const char* kInterfaceSheet = "morglet_ui_sprites";
 constexpr const char* kMusicFile = "audio/Music_GamePlay.mp3";
 constexpr const char* kCheeringFile = "audio/SFX_KidsCheeringClapping.mp3";
 constexpr const char* kGhostTouchFile = "audio/SFX_GhostTouch.mp3";
@@ -68,7 +69,7 @@ WordSelectionScene::WordSelectionScene() {
   particles::addEffect(particles_,
                        particles::sparkle(screen.W / 2, screen.H - kSparkleAboveBottom, screen.screenWidth));
   particles::addEffect(particles_, particles::sparkle2(screen.W / 2, screen.H / 2));
-  interfaceSheet_ = CMN::loadSpriteSheet(kInterfaceSheet);
+  interfaceSheet_ = CMN::loadSpriteSheet(app::kInterfaceSheet);
   cheering_.load(kCheeringFile);
   ghostTouch_.load(kGhostTouchFile);
   ghostEntrance_.load(kGhostEntranceFile);
@@ -321,7 +322,7 @@ void WordSelectionScene::onSceneClipCompleted() {
 
 void WordSelectionScene::onHomeBtnRelease() {
   KPUtil::logDebug("WordSelectionScene.onHomeBtnRelease()");
-  platform::composer::gotoScene("StorySelectorScene", {.effect = "crossFade", .time = 100});
+  platform::composer::gotoScene(StorySelectorScene::kName, {.effect = "crossFade", .time = 100});
 }
 
 void WordSelectionScene::onReplayBtnRelease() {
