@@ -20,7 +20,7 @@ struct CommandLine {
   bool debug = false;
   bool help = false;
   bool version = false;
-  bool fullscreen = false;  // the window fills the screen (F11 switches)
+  bool fullscreen = false;            // the window fills the screen (F11 switches)
   bool autoplay = false;              // play the built-in story by itself to its end
   std::optional<std::string> locale;  // the device's locale, "ll_CC"
   bool gallery = false;               // open the gallery in place of the story selector
