@@ -130,26 +130,32 @@ void WordSelectionScene::makeButtons() {
   const StoryScreen screen = StoryScreen::current();
   const double half = kButtonSize / 2;
   const double top = screen.originY + half + screen.borderMargin;
-  homeBtn_ = makeButton("zadozudavu/images/Btn_Home.png", "⌂", &WordSelectionScene::onHomeBtnRelease);
+  homeBtn_ =
+      makeButton(kHomeButton, "zadozudavu/images/Btn_Home.png", "⌂", &WordSelectionScene::onHomeBtnRelease);
   homeBtn_->x = screen.originX + half + screen.borderMargin;
-  nextBtn_ = makeButton("zadozudavu/images/Btn_Forward.png", "▶", &WordSelectionScene::onNextBtnRelease);
+  nextBtn_ = makeButton(kNextButton, "zadozudavu/images/Btn_Forward.png", "▶",
+                        &WordSelectionScene::onNextBtnRelease);
   nextBtn_->x = screen.W - screen.originX - half - screen.borderMargin;
-  replayBtn_ = makeButton("zadozudavu/images/Btn_Replay.png", "↻", &WordSelectionScene::onReplayBtnRelease);
+  replayBtn_ = makeButton(kReplayButton, "zadozudavu/images/Btn_Replay.png", "↻",
+                          &WordSelectionScene::onReplayBtnRelease);
   replayBtn_->x = nextBtn_->x - kButtonSpacing;
-  backBtn_ = makeButton("zadozudavu/images/Btn_Back.png", "◀", &WordSelectionScene::onBackBtnRelease);
+  backBtn_ =
+      makeButton(kBackButton, "zadozudavu/images/Btn_Back.png", "◀", &WordSelectionScene::onBackBtnRelease);
   backBtn_->x = replayBtn_->x - kButtonSpacing;
-  fullVideoBtn_ =
-      makeButton("zadozudavu/images/Btn_Replay4.png", "⟲", &WordSelectionScene::onFullVideoBtnRelease);
+  fullVideoBtn_ = makeButton(kFullVideoButton, "zadozudavu/images/Btn_Replay4.png", "⟲",
+                             &WordSelectionScene::onFullVideoBtnRelease);
   fullVideoBtn_->x = nextBtn_->x;
   for (const auto& button : {homeBtn_, nextBtn_, replayBtn_, backBtn_, fullVideoBtn_}) button->y = top;
   hideSceneButtons();
   showButton(fullVideoBtn_, false);
 }
 
-std::shared_ptr<CMN::ButtonDecorator> WordSelectionScene::makeButton(const std::string& image,
+std::shared_ptr<CMN::ButtonDecorator> WordSelectionScene::makeButton(const char* name,
+                                                                     const std::string& image,
                                                                      const std::string& symbol,
                                                                      void (WordSelectionScene::*action)()) {
   auto button = platform::make<CMN::ButtonDecorator>();
+  button->name = name;
   button->decorate(image, kButtonSize, kButtonSize,
                    {.onRelease = platform::guard(this, [this, action] { (this->*action)(); }),
                     .enableTouch = true,
