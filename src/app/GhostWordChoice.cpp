@@ -5,6 +5,7 @@
 
 #include "CMN/GlobalConfig.h"
 #include "CMN/KPUtil/Log.h"
+#include "app/Effects.h"
 #include "app/StoryScreen.h"
 #include "platform/core/Random.h"
 #include "platform/core/Runtime.h"
@@ -34,9 +35,6 @@ constexpr platform::Color kHoleColor{0.82, 0.6, 0.87, 1};
 constexpr platform::Color kHoleHintColor{0.85, 0.7, 0.51, 1};
 constexpr platform::Color kHintArrowColor{1, 0.84, 0.13, 0.9};
 constexpr platform::Color kLetterColor{0.2, 0.2, 0.2, 1};
-
-constexpr const char* kSmokeEmitter = "E1";
-constexpr const char* kSparkleEmitter = "E2";
 
 platform::Runtime& runtime() {
   return platform::Runtime::current();

@@ -5,6 +5,7 @@
 
 #include "CMN/GlobalConfig.h"
 #include "CMN/KPUtil/Log.h"
+#include "app/Effects.h"
 #include "app/InterfaceSheet.h"
 #include "app/StoryParams.h"
 #include "app/StoryScreen.h"
@@ -12,7 +13,6 @@
 #include "platform/core/Runtime.h"
 #include "platform/display/PaintedObject.h"
 #include "platform/display/Text.h"
-#include "platform/particles/Effects.h"
 
 namespace {
 
@@ -63,12 +63,10 @@ void WordSelectionScene::registerScene(platform::SceneManager& scenes) {
 }
 
 WordSelectionScene::WordSelectionScene() {
-  namespace particles = platform::particles;
   const StoryScreen screen = StoryScreen::current();
-  particles::addEffect(particles_, particles::smoke());
-  particles::addEffect(particles_,
-                       particles::sparkle(screen.W / 2, screen.H - kSparkleAboveBottom, screen.screenWidth));
-  particles::addEffect(particles_, particles::sparkle2(screen.W / 2, screen.H / 2));
+  app::addEffect(particles_, app::smoke());
+  app::addEffect(particles_, app::sparkle(screen.W / 2, screen.H - kSparkleAboveBottom, screen.screenWidth));
+  app::addEffect(particles_, app::sparkle2(screen.W / 2, screen.H / 2));
   interfaceSheet_ = CMN::loadSpriteSheet(app::kInterfaceSheet);
   cheering_.load(kCheeringFile);
   ghostTouch_.load(kGhostTouchFile);

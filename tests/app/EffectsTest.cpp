@@ -3,11 +3,12 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/particles/Effects.h"
+#include "app/Effects.h"
 #include "platform/particles/ParticleFixture.h"
 
 using namespace platform;
 using namespace platform::particles;
+using namespace app;
 using platform::testing::ParticleBench;
 
 namespace {
