@@ -1,5 +1,7 @@
 #include "CMN/BuildSettings.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Runtime.h"
 #include "platform/system/ModuleRegistry.h"
 
