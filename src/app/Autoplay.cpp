@@ -12,7 +12,6 @@
 #include "app/WordSelectionScene.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
-#include "platform/display/Image.h"
 #include "platform/display/Text.h"
 #include "platform/input/Input.h"
 #include "platform/scene/SceneManager.h"
@@ -37,19 +36,6 @@ constexpr int kSwipeSteps = 14;
 constexpr double kSwipeStepMs = 50;
 // A pressed button that is still there this long after the press is pressed again.
 constexpr double kButtonPatienceMs = 3000;
-
-// The picture file "<folders>/<base>.png", or its "@2x" variant.
-bool pictureIs(const CMN::ButtonDecorator& button, std::string_view base) {
-  const auto* picture = dynamic_cast<const platform::Image*>(button.image().get());
-  if (!picture) return false;
-  std::string_view path = picture->file().path;
-  for (std::string_view suffix : {"@2x.png", ".png"}) {
-    if (!path.ends_with(suffix)) continue;
-    path.remove_suffix(suffix.size());
-    return path.ends_with(base) && path.size() > base.size() && path[path.size() - base.size() - 1] == '/';
-  }
-  return false;
-}
 
 Point centreOf(const platform::DisplayObject& object) {
   return object.localToContent(0, 0);
@@ -113,8 +99,8 @@ struct Autoplay::Sighting {
     if (auto letter = std::dynamic_pointer_cast<zadozudavu::PuzzleLetterDecorator>(object))
       noteLetter(letter);
     if (auto button = std::dynamic_pointer_cast<CMN::ButtonDecorator>(object)) {
-      if (pictureIs(*button, "Btn_Forward")) next = button;
-      if (pictureIs(*button, "Btn_Replay4")) fullVideo = button;
+      if (button->name == WordSelectionScene::kNextButton) next = button;
+      if (button->name == WordSelectionScene::kFullVideoButton) fullVideo = button;
     }
   }
 
@@ -128,8 +114,7 @@ struct Autoplay::Sighting {
   void noteLetter(const std::shared_ptr<zadozudavu::PuzzleLetterDecorator>& letter) {
     if (letter->getIsPlacedOnBoard()) {
       ++placedLetters;
-    } else if (letter->isShown() &&
-               letter->playState == zadozudavu::PuzzleLetterDecorator::kPlayState_InPlay &&
+    } else if (letter->isShown() && letter->playState() == zadozudavu::PlayState::inPlay &&
                freeHoleOf(*letter)) {
       letters.push_back(letter);
     }

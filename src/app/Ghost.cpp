@@ -23,7 +23,6 @@ void Ghost::floatAround(double radius, double angle, double timeMs, bool directi
                            .y = target.y,
                            .time = timeMs,
                            .transition = platform::easing::inOutSine,
-                           .tag = "ghostFloat",
                            .onComplete = platform::guard(this, [this, radius, nextAngle, timeMs, direction] {
                              floatAround(radius, nextAngle, timeMs, !direction);
                            })});

@@ -5,6 +5,7 @@
 
 #include "CMN/GlobalConfig.h"
 #include "CMN/KPUtil/Log.h"
+#include "app/Effects.h"
 #include "app/StoryScreen.h"
 #include "platform/core/Random.h"
 #include "platform/core/Runtime.h"
@@ -35,11 +36,14 @@ constexpr platform::Color kHoleHintColor{0.85, 0.7, 0.51, 1};
 constexpr platform::Color kHintArrowColor{1, 0.84, 0.13, 0.9};
 constexpr platform::Color kLetterColor{0.2, 0.2, 0.2, 1};
 
-constexpr const char* kSmokeEmitter = "E1";
-constexpr const char* kSparkleEmitter = "E2";
-
 platform::Runtime& runtime() {
   return platform::Runtime::current();
+}
+
+// Cancels the transitions and forgets them.
+void cancelEach(std::vector<platform::TransitionHandle>& transitions) {
+  for (const auto& handle : transitions) platform::transition::cancel(handle);
+  transitions.clear();
 }
 
 const WordChoice* choiceWithText(const TextSegment& blank, const std::string& text) {
@@ -59,9 +63,10 @@ TextSegment* findBlank(SceneRecord& scene, int blankNumber) {
   return nullptr;
 }
 
-bool GhostWordChoice::presentBlank(SceneRecord& scene, int blankNumber) {
+bool GhostWordChoice::presentBlank(SceneRecord& scene, int blankNumber,
+                                   std::weak_ptr<AudioTextSynchDecorator> text) {
   removeGhosts();
-  platform::transition::cancel("ghostFloat");
+  text_ = std::move(text);
   if (blankNumber == 1) loadGhostSheet(scene.ghostSprites);
   blank_ = findBlank(scene, blankNumber);
   if (!blank_) return false;
@@ -93,7 +98,7 @@ void GhostWordChoice::unloadGhostSheet() {
 
 std::shared_ptr<Ghost> GhostWordChoice::makeGhost(const WordChoice& choice, double x, double y) {
   auto ghost = platform::make<Ghost>();
-  const auto& ui = context_.interfaceSheet;
+  const CMN::SpriteSheet* ui = context_.interfaceSheet;
   ghost->decorate(choice.text, ui ? ui->newFrameImage("ghost") : nullptr,
                   ghostSheet_ ? ghostSheet_->newFrameImage(choice.image) : nullptr);
   if (ghostSheet_ && !ghostSheet_->module.getFrameIndex(choice.image))
@@ -106,17 +111,15 @@ std::shared_ptr<Ghost> GhostWordChoice::makeGhost(const WordChoice& choice, doub
 
 void GhostWordChoice::bringInGhosts() {
   context_.ghostEntrance.restart();
-  platform::transition::cancel("ghostMove");
+  cancelEach(entrance_);
   for (std::size_t i = 0; i < ghosts_.size(); ++i) {
     const Point place = kGhostPlaces[i];
     const std::weak_ptr<Ghost> weak = ghosts_[i];
-    platform::transition::to(ghosts_[i], {.x = place.x,
-                                          .y = place.y,
-                                          .time = kEntranceMs,
-                                          .tag = "ghostMove",
-                                          .onComplete = platform::guard(this, [this, weak] {
-                                            if (auto ghost = weak.lock()) arrive(ghost);
-                                          })});
+    entrance_.push_back(platform::transition::to(
+        ghosts_[i],
+        {.x = place.x, .y = place.y, .time = kEntranceMs, .onComplete = platform::guard(this, [this, weak] {
+                                                            if (auto ghost = weak.lock()) arrive(ghost);
+                                                          })}));
   }
 }
 
@@ -172,10 +175,10 @@ void GhostWordChoice::choose(const Ghost& touched) {
 
 // Every ghost stops listening at once, so only the first touch to end makes a choice.
 void GhostWordChoice::fadeGhosts() {
-  platform::transition::cancel("ghostTouch");
+  cancelEach(fade_);
   for (const auto& ghost : ghosts_) {
     ghost->removeTouchListeners();
-    platform::transition::to(ghost, {.alpha = 0.0, .time = kFadeMs, .tag = "ghostTouch"});
+    fade_.push_back(platform::transition::to(ghost, {.alpha = 0.0, .time = kFadeMs}));
   }
 }
 
@@ -212,8 +215,7 @@ void GhostWordChoice::startPuzzle(const WordChoice& choice, Point smokeAt) {
 
 void GhostWordChoice::onPuzzleCompleted() {
   if (CMN::isSet(CMN::globals().kSkipPuzzlePlay)) {
-    ++context_.blankNumber;
-    context_.showWordChoices();
+    context_.onBlankFilled();
     return;
   }
   flyWordIntoBlank();
@@ -222,27 +224,26 @@ void GhostWordChoice::onPuzzleCompleted() {
 // The solved word stays in view while the story comes back behind it, then shrinks into its blank.
 void GhostWordChoice::flyWordIntoBlank() {
   const StoryScreen screen = StoryScreen::current();
-  platform::transition::cancel("puzzleCompleteTransition");
+  cancelEach(flight_);
   if (context_.puzzleBackground)
-    platform::transition::to(context_.puzzleBackground,
-                             {.alpha = 0.0, .time = kFlightMs, .tag = "puzzleCompleteTransition"});
+    flight_.push_back(platform::transition::to(context_.puzzleBackground, {.alpha = 0.0, .time = kFlightMs}));
   context_.magicSpell.restart();
   context_.particles.startEmitter(kSparkleEmitter);
-  const double targetX = context_.audioTextObj ? context_.audioTextObj->getBlankXPosition() : screen.W / 2;
-  platform::transition::to(puzzle_, {.x = targetX,
-                                     .y = screen.H - kFlightBottomGap,
-                                     .xScale = kFlightScale,
-                                     .yScale = kFlightScale,
-                                     .time = kFlightMs,
-                                     .tag = "puzzleCompleteTransition",
-                                     .onComplete = platform::guard(this, [this] { finishFlight(); })});
+  const auto text = text_.lock();
+  const double targetX = text ? text->getBlankXPosition() : screen.W / 2;
+  flight_.push_back(
+      platform::transition::to(puzzle_, {.x = targetX,
+                                         .y = screen.H - kFlightBottomGap,
+                                         .xScale = kFlightScale,
+                                         .yScale = kFlightScale,
+                                         .time = kFlightMs,
+                                         .onComplete = platform::guard(this, [this] { finishFlight(); })}));
 }
 
 void GhostWordChoice::finishFlight() {
-  ++context_.blankNumber;
-  context_.showWordChoices();
+  context_.onBlankFilled();
   if (context_.puzzleBackground) context_.puzzleBackground->alpha = 1;
-  if (context_.puzzleLayer) context_.puzzleLayer->alpha = 0;
+  context_.puzzleLayer->alpha = 0;
 }
 
 void GhostWordChoice::cancelPuzzleStartTimer() {

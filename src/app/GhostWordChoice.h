@@ -15,26 +15,26 @@
 #include "platform/display/Image.h"
 #include "platform/input/TouchEvent.h"
 #include "platform/motion/Timer.h"
+#include "platform/motion/Transition.h"
 #include "platform/particles/ParticleSystem.h"
 #include "zadozudavu/PuzzlePlayDecorator.h"
 
 namespace app {
 
-// What the word choice works on: the story scene's layers, pictures, sounds, effects and state,
-// held by reference so that what the scene replaces is seen here.
+// What the word choice works on: the story scene's layers and pictures once they exist, and the
+// sounds and effects the scene owns for as long as it lives. The story's progress stays the scene's:
+// the choice only reports that a blank was filled.
 struct GhostWordChoiceContext {
-  std::shared_ptr<platform::Group>& playLayer;
-  std::shared_ptr<platform::Group>& puzzleLayer;
-  std::shared_ptr<platform::Image>& puzzleBackground;
-  std::shared_ptr<AudioTextSynchDecorator>& audioTextObj;
-  const std::optional<CMN::SpriteSheet>& interfaceSheet;
+  std::shared_ptr<platform::Group> playLayer;
+  std::shared_ptr<platform::Group> puzzleLayer;
+  std::shared_ptr<platform::Image> puzzleBackground;  // null when its picture failed to load
+  const CMN::SpriteSheet* interfaceSheet = nullptr;
   SceneSound& ghostEntrance;
   SceneSound& ghostTouch;
   SceneSound& magicSpell;
   platform::particles::ParticleSystem& particles;
-  int& blankNumber;
-  // The scene's next step once a blank is filled.
-  std::function<void()> showWordChoices;
+  // The chosen word is in the story data and, unless puzzles are skipped, has flown into its blank.
+  std::function<void()> onBlankFilled;
 };
 
 // The choice of the word for each blank of a story scene: the words come in on ghosts, the touched
@@ -52,7 +52,8 @@ class GhostWordChoice : public platform::Lifetime {
 
   // Removes the previous ghosts and brings in those of blank `blankNumber` (counted from 1 over the
   // scene's blanks in text order); says whether it made any. Blank 1 loads the scene's word sheet.
-  bool presentBlank(SceneRecord& scene, int blankNumber);
+  // The chosen word flies to its blank in `text`, the story text now shown.
+  bool presentBlank(SceneRecord& scene, int blankNumber, std::weak_ptr<AudioTextSynchDecorator> text);
   bool onGhostTouch(platform::TouchEvent& event, const std::shared_ptr<Ghost>& ghost);
   void onPuzzleCompleted();
 
@@ -82,8 +83,11 @@ class GhostWordChoice : public platform::Lifetime {
   std::vector<std::shared_ptr<Ghost>> ghosts_;
   std::optional<CMN::SpriteSheet> ghostSheet_;
   TextSegment* blank_ = nullptr;
+  std::weak_ptr<AudioTextSynchDecorator> text_;
   std::shared_ptr<zadozudavu::PuzzlePlayDecorator> puzzle_;
   platform::TimerHandle puzzleStartTimer_;
+  // Each step cancels what the same step started before.
+  std::vector<platform::TransitionHandle> entrance_, fade_, flight_;
 };
 
 // The blank at `blankNumber` among the scene's blanks in text order; null past the last.

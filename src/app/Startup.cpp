@@ -194,7 +194,7 @@ void installListeners(platform::Runtime& runtime, const StartupServices& service
 }  // namespace
 
 CMN::GlobalConfig thisBuild() {
-  return {.kAppVersion = 1.02,
+  return {.kAppVersion = MORGLET_APP_VERSION,
           .kAppEdition = MORGLET_APP_EDITION,
           .kAppMarket = "Google",
           .kIsLoggingDebug = false,

@@ -5,10 +5,12 @@
 #include <utility>
 
 #include "CMN/KPUtil/Log.h"
+#include "app/InterfaceSheet.h"
 #include "app/StoryData.h"
 #include "app/StoryParams.h"
 #include "app/StoryRegistry.h"
 #include "app/StoryScreen.h"
+#include "app/WordSelectionScene.h"
 #include "platform/core/Runtime.h"
 #include "platform/display/Image.h"
 #include "platform/motion/Transition.h"
@@ -18,12 +20,10 @@ namespace {
 namespace KPUtil = CMN::KPUtil;
 using app::StoryScreen;
 
-constexpr const char* kInterfaceSheet = "morglet_ui_sprites";
 constexpr const char* kBackgroundFile = "images/story_selector_background.jpg";
 constexpr const char* kMusicFile = "audio/Music_OpeningScene.mp3";
 constexpr const char* kSelectionEffectFile = "audio/SFX_BookSelection.mp3";
 constexpr const char* kTitleVoiceFile = "audio/Voice_MorgletZuzar.mp3";
-constexpr const char* kStorySceneName = "WordSelectionScene";
 
 // Each ghost starts small just below the centre and flies level to its x.
 constexpr double kGhostStartBelowCentre = 40;
@@ -39,7 +39,7 @@ void StorySelectorScene::registerScene(platform::SceneManager& scenes) {
   scenes.registerScene(kName, [] { return std::make_unique<StorySelectorScene>(); });
 }
 
-StorySelectorScene::StorySelectorScene() : interfaceSheet_(CMN::loadSpriteSheet(kInterfaceSheet)) {}
+StorySelectorScene::StorySelectorScene() : interfaceSheet_(CMN::loadSpriteSheet(app::kInterfaceSheet)) {}
 
 StorySelectorScene::~StorySelectorScene() {
   freeSounds();
@@ -117,7 +117,7 @@ void StorySelectorScene::makeShelf() {
 // A story scene left behind by the home button goes now, so that the next story starts afresh.
 void StorySelectorScene::show(const platform::SceneEvent& event) {
   if (event.phase == "will") {
-    platform::composer::removeScene(kStorySceneName);
+    platform::composer::removeScene(WordSelectionScene::kName);
   } else if (event.phase == "did") {
     startAudio();
     showParentsCornerNews();
@@ -253,9 +253,10 @@ void StorySelectorScene::openStory(const StoryLoader& open) {
   app::StoryData story = open();
   KPUtil::logEvent("Select Story");
   platform::composer::gotoScene(
-      kStorySceneName, {.effect = "crossFade",
-                        .time = kStoryFadeMs,
-                        .params = app::StoryParams{.sceneData = std::move(story), .sceneNumber = 1}});
+      WordSelectionScene::kName,
+      {.effect = "crossFade",
+       .time = kStoryFadeMs,
+       .params = app::StoryParams{.sceneData = std::move(story), .sceneNumber = 1}});
 }
 
 void StorySelectorScene::cancelTimers() {

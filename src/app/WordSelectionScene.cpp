@@ -5,19 +5,20 @@
 
 #include "CMN/GlobalConfig.h"
 #include "CMN/KPUtil/Log.h"
+#include "app/Effects.h"
+#include "app/InterfaceSheet.h"
 #include "app/StoryParams.h"
 #include "app/StoryScreen.h"
+#include "app/StorySelectorScene.h"
 #include "platform/core/Runtime.h"
 #include "platform/display/PaintedObject.h"
 #include "platform/display/Text.h"
-#include "platform/particles/Effects.h"
 
 namespace {
 
 namespace KPUtil = CMN::KPUtil;
 using app::StoryScreen;
 
-constexpr const char* kInterfaceSheet = "morglet_ui_sprites";
 constexpr const char* kMusicFile = "audio/Music_GamePlay.mp3";
 constexpr const char* kCheeringFile = "audio/SFX_KidsCheeringClapping.mp3";
 constexpr const char* kGhostTouchFile = "audio/SFX_GhostTouch.mp3";
@@ -63,29 +64,15 @@ void WordSelectionScene::registerScene(platform::SceneManager& scenes) {
 }
 
 WordSelectionScene::WordSelectionScene() {
-  namespace particles = platform::particles;
   const StoryScreen screen = StoryScreen::current();
-  particles::addEffect(particles_, particles::smoke());
-  particles::addEffect(particles_,
-                       particles::sparkle(screen.W / 2, screen.H - kSparkleAboveBottom, screen.screenWidth));
-  particles::addEffect(particles_, particles::sparkle2(screen.W / 2, screen.H / 2));
-  interfaceSheet_ = CMN::loadSpriteSheet(kInterfaceSheet);
+  app::addEffect(particles_, app::smoke());
+  app::addEffect(particles_, app::sparkle(screen.W / 2, screen.H - kSparkleAboveBottom, screen.screenWidth));
+  app::addEffect(particles_, app::sparkle2(screen.W / 2, screen.H / 2));
+  interfaceSheet_ = CMN::loadSpriteSheet(app::kInterfaceSheet);
   cheering_.load(kCheeringFile);
   ghostTouch_.load(kGhostTouchFile);
   ghostEntrance_.load(kGhostEntranceFile);
   magicSpell_.load(kMagicSpellFile);
-  ghostChoice_ = std::make_unique<app::GhostWordChoice>(
-      app::GhostWordChoiceContext{.playLayer = playLayer_,
-                                  .puzzleLayer = puzzleLayer_,
-                                  .puzzleBackground = puzzleBackground_,
-                                  .audioTextObj = audioTextObj_,
-                                  .interfaceSheet = interfaceSheet_,
-                                  .ghostEntrance = ghostEntrance_,
-                                  .ghostTouch = ghostTouch_,
-                                  .magicSpell = magicSpell_,
-                                  .particles = particles_,
-                                  .blankNumber = blankNumber_,
-                                  .showWordChoices = platform::guard(this, [this] { showWordChoices(); })});
 }
 
 WordSelectionScene::~WordSelectionScene() = default;
@@ -96,12 +83,13 @@ void WordSelectionScene::create(const platform::SceneEvent& event) {
   music_.loadStream(kMusicFile);
   addLayers();
   makeButtons();
+  makePuzzleLayer();
+  makeWordChoice();
   if (currentScene_) {
     showIntroAnimation();
     showWordChoices();
   }
   installFrameHandler();
-  makePuzzleLayer();
   placeEffects();
 }
 
@@ -109,11 +97,8 @@ void WordSelectionScene::create(const platform::SceneEvent& event) {
 // sparkle line below the text band, the finale's burst below "The End", the smoke below the buttons
 // and the puzzle that comes up over it.
 void WordSelectionScene::placeEffects() {
-  namespace particles = platform::particles;
   const std::pair<const char*, std::shared_ptr<platform::Group>> below[] = {
-      {particles::kSparkleType, playLayer_},
-      {particles::kSparkle2Type, finaleLayer_},
-      {particles::kSmokeType, buttonsLayer_}};
+      {app::kSparkleType, playLayer_}, {app::kSparkle2Type, finaleLayer_}, {app::kSmokeType, buttonsLayer_}};
   for (const auto& [type, layer] : below) {
     if (auto effect = particles_.typeLayer(type)) view()->insert(view()->indexOf(layer.get()), effect);
   }
@@ -154,26 +139,32 @@ void WordSelectionScene::makeButtons() {
   const StoryScreen screen = StoryScreen::current();
   const double half = kButtonSize / 2;
   const double top = screen.originY + half + screen.borderMargin;
-  homeBtn_ = makeButton("zadozudavu/images/Btn_Home.png", "⌂", &WordSelectionScene::onHomeBtnRelease);
+  homeBtn_ =
+      makeButton(kHomeButton, "zadozudavu/images/Btn_Home.png", "⌂", &WordSelectionScene::onHomeBtnRelease);
   homeBtn_->x = screen.originX + half + screen.borderMargin;
-  nextBtn_ = makeButton("zadozudavu/images/Btn_Forward.png", "▶", &WordSelectionScene::onNextBtnRelease);
+  nextBtn_ = makeButton(kNextButton, "zadozudavu/images/Btn_Forward.png", "▶",
+                        &WordSelectionScene::onNextBtnRelease);
   nextBtn_->x = screen.W - screen.originX - half - screen.borderMargin;
-  replayBtn_ = makeButton("zadozudavu/images/Btn_Replay.png", "↻", &WordSelectionScene::onReplayBtnRelease);
+  replayBtn_ = makeButton(kReplayButton, "zadozudavu/images/Btn_Replay.png", "↻",
+                          &WordSelectionScene::onReplayBtnRelease);
   replayBtn_->x = nextBtn_->x - kButtonSpacing;
-  backBtn_ = makeButton("zadozudavu/images/Btn_Back.png", "◀", &WordSelectionScene::onBackBtnRelease);
+  backBtn_ =
+      makeButton(kBackButton, "zadozudavu/images/Btn_Back.png", "◀", &WordSelectionScene::onBackBtnRelease);
   backBtn_->x = replayBtn_->x - kButtonSpacing;
-  fullVideoBtn_ =
-      makeButton("zadozudavu/images/Btn_Replay4.png", "⟲", &WordSelectionScene::onFullVideoBtnRelease);
+  fullVideoBtn_ = makeButton(kFullVideoButton, "zadozudavu/images/Btn_Replay4.png", "⟲",
+                             &WordSelectionScene::onFullVideoBtnRelease);
   fullVideoBtn_->x = nextBtn_->x;
   for (const auto& button : {homeBtn_, nextBtn_, replayBtn_, backBtn_, fullVideoBtn_}) button->y = top;
   hideSceneButtons();
   showButton(fullVideoBtn_, false);
 }
 
-std::shared_ptr<CMN::ButtonDecorator> WordSelectionScene::makeButton(const std::string& image,
+std::shared_ptr<CMN::ButtonDecorator> WordSelectionScene::makeButton(const char* name,
+                                                                     const std::string& image,
                                                                      const std::string& symbol,
                                                                      void (WordSelectionScene::*action)()) {
   auto button = platform::make<CMN::ButtonDecorator>();
+  button->name = name;
   button->decorate(image, kButtonSize, kButtonSize,
                    {.onRelease = platform::guard(this, [this, action] { (this->*action)(); }),
                     .enableTouch = true,
@@ -195,6 +186,24 @@ void WordSelectionScene::makePuzzleLayer() {
   }
   puzzleLayer_->alpha = 0;
   view()->insert(puzzleLayer_);
+}
+
+void WordSelectionScene::makeWordChoice() {
+  ghostChoice_ = std::make_unique<app::GhostWordChoice>(
+      app::GhostWordChoiceContext{.playLayer = playLayer_,
+                                  .puzzleLayer = puzzleLayer_,
+                                  .puzzleBackground = puzzleBackground_,
+                                  .interfaceSheet = interfaceSheet_ ? &*interfaceSheet_ : nullptr,
+                                  .ghostEntrance = ghostEntrance_,
+                                  .ghostTouch = ghostTouch_,
+                                  .magicSpell = magicSpell_,
+                                  .particles = particles_,
+                                  .onBlankFilled = platform::guard(this, [this] { onBlankFilled(); })});
+}
+
+void WordSelectionScene::onBlankFilled() {
+  ++blankNumber_;
+  showWordChoices();
 }
 
 void WordSelectionScene::installFrameHandler() {
@@ -233,23 +242,24 @@ void WordSelectionScene::destroy(const platform::SceneEvent&) {
   removeFrameHandler();
   particles_.cleanUp();
   platform::transition::cancelAll();
-  ghostChoice_->cancelPuzzleStartTimer();
+  if (ghostChoice_) ghostChoice_->cancelPuzzleStartTimer();
   platform::timer::cancel(finaleTimer_);
   currentScene_ = nullptr;
-  ghostChoice_->unloadGhostSheet();
-  ghostChoice_->removeGhosts();
+  if (ghostChoice_) ghostChoice_->unloadGhostSheet();
+  if (ghostChoice_) ghostChoice_->removeGhosts();
   cleanText();
   removeBackground();
   cleanClip();
   removeObject(playLayer_);
   removeObject(puzzleBackground_);
-  ghostChoice_->cleanPuzzle();
+  if (ghostChoice_) ghostChoice_->cleanPuzzle();
   removeObject(puzzleLayer_);
   for (auto* button : {&homeBtn_, &nextBtn_, &replayBtn_, &backBtn_, &fullVideoBtn_}) cleanObject(*button);
   interfaceSheet_.reset();
   for (app::SceneSound* sound : {&music_, &cheering_, &ghostTouch_, &ghostEntrance_, &magicSpell_})
     sound->dispose();
-  ghostChoice_->release();
+  if (ghostChoice_) ghostChoice_->release();
+  ghostChoice_.reset();
   view()->removeSelf();
 }
 
@@ -270,7 +280,7 @@ void WordSelectionScene::showIntroAnimation() {
 void WordSelectionScene::showWordChoices() {
   if (!currentScene_) return;
   buildStoryText();
-  if (!ghostChoice_->presentBlank(*currentScene_, blankNumber_)) playSceneClip();
+  if (!ghostChoice_->presentBlank(*currentScene_, blankNumber_, audioTextObj_)) playSceneClip();
 }
 
 void WordSelectionScene::buildStoryText() {
@@ -326,7 +336,7 @@ void WordSelectionScene::onSceneClipCompleted() {
 
 void WordSelectionScene::onHomeBtnRelease() {
   KPUtil::logDebug("WordSelectionScene.onHomeBtnRelease()");
-  platform::composer::gotoScene("StorySelectorScene", {.effect = "crossFade", .time = 100});
+  platform::composer::gotoScene(StorySelectorScene::kName, {.effect = "crossFade", .time = 100});
 }
 
 void WordSelectionScene::onReplayBtnRelease() {

@@ -25,6 +25,12 @@
 class WordSelectionScene : public platform::Scene {
  public:
   static constexpr const char* kName = "WordSelectionScene";
+  // The display-object names of the scene's buttons, by which tools and tests find them.
+  static constexpr const char* kHomeButton = "homeBtn";
+  static constexpr const char* kNextButton = "nextBtn";
+  static constexpr const char* kReplayButton = "replayBtn";
+  static constexpr const char* kBackButton = "backBtn";
+  static constexpr const char* kFullVideoButton = "fullVideoBtn";
   static void registerScene(platform::SceneManager& scenes);
 
   static constexpr double kFadeMs = 250;
@@ -68,10 +74,13 @@ class WordSelectionScene : public platform::Scene {
   void takeParams(const platform::SceneEvent& event);
   void addLayers();
   void makeButtons();
-  std::shared_ptr<CMN::ButtonDecorator> makeButton(const std::string& image, const std::string& symbol,
+  std::shared_ptr<CMN::ButtonDecorator> makeButton(const char* name, const std::string& image,
+                                                   const std::string& symbol,
                                                    void (WordSelectionScene::*action)());
   void makePuzzleLayer();
   void placeEffects();
+  void makeWordChoice();
+  void onBlankFilled();
   void installFrameHandler();
   void removeFrameHandler();
   void hideSceneButtons();

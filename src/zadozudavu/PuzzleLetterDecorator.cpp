@@ -10,6 +10,24 @@
 #include "platform/input/Input.h"
 
 namespace zadozudavu {
+
+std::string_view playStateName(PlayState state) {
+  switch (state) {
+    case PlayState::none:
+      return "";
+    case PlayState::inPlay:
+      return "inPlay";
+    case PlayState::focus:
+      return "focus";
+    case PlayState::snappingToHole:
+      return "snappingToHole";
+    case PlayState::dropDown:
+      return "dropDown";
+    case PlayState::placedOnBoard:
+      return "placedOnBoard";
+  }
+  return "";
+}
 namespace {
 
 using CMN::KPUtil::logDebug;
@@ -42,7 +60,7 @@ bool PuzzleLetterDecorator::decorate(const std::string& letter,
   }
   rotation = randomTilt();
   addTouchArea();
-  playState = kPlayState_InPlay;
+  playState_ = PlayState::inPlay;
   touchListener_ = addTouchListener([this](platform::TouchEvent& event) { return touch(event); });
   return true;
 }
@@ -106,7 +124,7 @@ void PuzzleLetterDecorator::lift(double toY) {
 }
 
 void PuzzleLetterDecorator::settle() {
-  playState = kPlayState_DropDown;
+  playState_ = PlayState::dropDown;
   stopCrazy();
   platform::transition::cancel(lift_);
   lift_ = platform::transition::to(
@@ -114,12 +132,12 @@ void PuzzleLetterDecorator::settle() {
                            .yScale = letterScale(),
                            .rotation = double(randomTilt()),
                            .time = kLiftMs,
-                           .onComplete = platform::guard(this, [this] { playState = kPlayState_InPlay; })});
+                           .onComplete = platform::guard(this, [this] { playState_ = PlayState::inPlay; })});
 }
 
 void PuzzleLetterDecorator::snapToHole(const std::shared_ptr<PuzzleHoleDecorator>& hole, int touchId) {
   logDebug("PuzzleLetterDecorator.snapToHole() " + getLetter());
-  playState = kPlayState_SnappingToHole;
+  playState_ = PlayState::snappingToHole;
   platform::transition::cancel(snap_);
   platform::transition::cancel(lift_);
   playAudio({"letter"});
@@ -148,27 +166,29 @@ void PuzzleLetterDecorator::arriveInHole(const std::shared_ptr<PuzzleHoleDecorat
   for (const auto& entry : holes) {
     if (entry == hole) entry->fillHole();
   }
-  playState = kPlayState_PlacedOnBoard;
+  playState_ = PlayState::placedOnBoard;
   if (options_.placedOnBoardCallbackFxn) options_.placedOnBoardCallbackFxn(*this);
 }
 
 bool PuzzleLetterDecorator::touch(platform::TouchEvent& event) {
   if (!touchEnabled_) return false;
-  logDebug("puzzleLetterObj:touch() - '" + getLetter() + "' " +
+  logDebug([&] {
+    return "puzzleLetterObj:touch() - '" + getLetter() + "' " +
            std::string(platform::phaseName(event.phase)) + " at (" + CMN::KPUtil::numberText(event.x) + "," +
-           CMN::KPUtil::numberText(event.y) + ")" + " playState " + playState);
+           CMN::KPUtil::numberText(event.y) + ")" + " playState " + std::string(playStateName(playState_));
+  });
   if (!parent()) return false;
   const bool free =
-      playState == kPlayState_InPlay || playState == kPlayState_Focus || playState == kPlayState_DropDown;
+      playState_ == PlayState::inPlay || playState_ == PlayState::focus || playState_ == PlayState::dropDown;
   if (free) {
     if (event.phase == platform::TouchPhase::began) {
       pickUp(event);
-    } else if (playState == kPlayState_Focus && event.phase == platform::TouchPhase::moved) {
+    } else if (playState_ == PlayState::focus && event.phase == platform::TouchPhase::moved) {
       drag(event);
-    } else if (playState == kPlayState_Focus) {
+    } else if (playState_ == PlayState::focus) {
       release(event);
     }
-  } else if (playState == kPlayState_PlacedOnBoard && event.phase == platform::TouchPhase::began) {
+  } else if (playState_ == PlayState::placedOnBoard && event.phase == platform::TouchPhase::began) {
     playAudio({"letter"});
   }
   return true;
@@ -177,7 +197,7 @@ bool PuzzleLetterDecorator::touch(platform::TouchEvent& event) {
 void PuzzleLetterDecorator::pickUp(platform::TouchEvent& event) {
   input().setFocus(shared_from_this(), event.id);
   focusTouchId_ = event.id;
-  playState = kPlayState_Focus;
+  playState_ = PlayState::focus;
   platform::transition::cancel(lift_);
   toFront();
   stopFloat();
@@ -252,7 +272,7 @@ void PuzzleLetterDecorator::respondToTouch(bool enable) {
     touchEnabled_ = true;
   } else if (touchEnabled_) {
     touchEnabled_ = false;
-    if (playState == kPlayState_Focus) letGo();
+    if (playState_ == PlayState::focus) letGo();
   }
 }
 

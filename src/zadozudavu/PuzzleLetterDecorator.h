@@ -23,6 +23,11 @@ struct PuzzleBoundary {
 
 class PuzzleLetterDecorator;
 
+// Where a puzzle letter is in its play; none before it is decorated.
+enum class PlayState { none, inPlay, focus, snappingToHole, dropDown, placedOnBoard };
+// The name the log lines use: "inPlay", "focus", ...; empty for none.
+std::string_view playStateName(PlayState state);
+
 struct PuzzleLetterOptions {
   // Called once at decoration; the arrow it returns is handed back to destroyHintArrowObj in clean.
   std::function<std::shared_ptr<HintArrowDecorator>()> createHintArrowObj;
@@ -51,12 +56,6 @@ struct FlashOptions {
 // its phonic sound and, after a while, hints at the nearest hole it can fill.
 class PuzzleLetterDecorator : public LetterDecorator {
  public:
-  static constexpr std::string_view kPlayState_InPlay = "inPlay";
-  static constexpr std::string_view kPlayState_Focus = "focus";
-  static constexpr std::string_view kPlayState_SnappingToHole = "snappingToHole";
-  static constexpr std::string_view kPlayState_DropDown = "dropDown";
-  static constexpr std::string_view kPlayState_PlacedOnBoard = "placedOnBoard";
-
   static constexpr double kMinTouchWidth = 50;
   static constexpr double kDescenderTouchExtra = 20;
   static constexpr double kLeastLift = 35;
@@ -71,7 +70,7 @@ class PuzzleLetterDecorator : public LetterDecorator {
   bool decorate(const std::string& letter, std::vector<std::shared_ptr<PuzzleHoleDecorator>> holes,
                 PuzzleLetterOptions options = {});
 
-  std::string playState;
+  PlayState playState() const { return playState_; }
 
   void setRandomRotation(double degrees) { options_.randomRotation = degrees; }
   void show();
@@ -79,7 +78,7 @@ class PuzzleLetterDecorator : public LetterDecorator {
   bool isShown() const { return alpha > 0.99; }
   void startFlash(FlashOptions options = {});
   void stopFlash();
-  bool getIsPlacedOnBoard() const { return playState == kPlayState_PlacedOnBoard; }
+  bool getIsPlacedOnBoard() const { return playState_ == PlayState::placedOnBoard; }
   void setTouchCallbackFxn(std::function<void(platform::TouchEvent&)> fxn) {
     options_.touchCallbackFxn = std::move(fxn);
   }
@@ -125,6 +124,7 @@ class PuzzleLetterDecorator : public LetterDecorator {
   int focusTouchId_ = 0;
   int releaseCount_ = 0;
   bool hintOn_ = false;
+  PlayState playState_ = PlayState::none;
   platform::TimerHandle hintTimer_;
   platform::TransitionHandle lift_, snap_, hideFade_, flash_;
   int touchListener_ = 0;

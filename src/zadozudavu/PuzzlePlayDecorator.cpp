@@ -142,11 +142,13 @@ void PuzzlePlayDecorator::destroyHintArrowObj(const std::shared_ptr<HintArrowDec
 void PuzzlePlayDecorator::onLetterTouch(platform::TouchEvent& event) {
   const auto letter = std::dynamic_pointer_cast<PuzzleLetterDecorator>(event.target);
   if (!letter) return;
-  logDebug("PuzzlePlayDecorator.touchCallbackFxn() '" + letter->getLetter() + "' " +
-           std::string(platform::phaseName(event.phase)) + " playState " + letter->playState);
+  logDebug([&] {
+    return "PuzzlePlayDecorator.touchCallbackFxn() '" + letter->getLetter() + "' " +
+           std::string(platform::phaseName(event.phase)) + " playState " +
+           std::string(playStateName(letter->playState()));
+  });
   if (event.phase == platform::TouchPhase::began || event.phase == platform::TouchPhase::moved) return;
-  if (letter->playState != PuzzleLetterDecorator::kPlayState_SnappingToHole &&
-      letter->playState != PuzzleLetterDecorator::kPlayState_PlacedOnBoard) {
+  if (letter->playState() != PlayState::snappingToHole && letter->playState() != PlayState::placedOnBoard) {
     letter->startFloat();
   }
 }

@@ -19,6 +19,11 @@ using KPUtil::Table;
 
 enum class Step { write, beforeRename, afterRename, folderSync };
 
+void PrintTo(Step step, std::ostream* out) {
+  constexpr const char* kNames[] = {"Write", "BeforeRename", "AfterRename", "FolderSync"};
+  *out << kNames[static_cast<int>(step)];
+}
+
 // The process dying at a step: the test catches it where the app would have stopped.
 struct Crash {};
 
@@ -97,7 +102,8 @@ TEST_P(SafeSaveTest, ACrashAtAnyStepLeavesTheOldOrTheNewRecordAndTheNextSaveWork
 
 INSTANTIATE_TEST_SUITE_P(Steps, SafeSaveTest,
                          ::testing::Values(Step::write, Step::beforeRename, Step::afterRename,
-                                           Step::folderSync));
+                                           Step::folderSync),
+                         ::testing::PrintToStringParamName());
 
 class FailedSaveTest : public SaveTest, public ::testing::WithParamInterface<Step> {};
 
@@ -111,7 +117,8 @@ TEST_P(FailedSaveTest, AFailedWriteOrRenameIsAnErrorAndKeepsTheOldFile) {
   EXPECT_THAT(strays(), ::testing::IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, FailedSaveTest, ::testing::Values(Step::write, Step::beforeRename));
+INSTANTIATE_TEST_SUITE_P(Steps, FailedSaveTest, ::testing::Values(Step::write, Step::beforeRename),
+                         ::testing::PrintToStringParamName());
 
 // Something a crash, an older build or another program left at the state file's name or beside it,
 // where a save once put its temporary file: `plant` makes it from the state file's path and a file

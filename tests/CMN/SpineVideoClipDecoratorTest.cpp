@@ -14,6 +14,7 @@
 #include "CMN/MediaFixtures.h"
 #include "platform/async/RealTimePump.h"
 #include "platform/audio/HeadlessAudioBackend.h"
+#include "platform/data/Zip.h"
 #include "platform/display/Image.h"
 #include "platform/system/ModuleRegistry.h"
 
@@ -347,7 +348,7 @@ TEST_F(ClipTest, CleanWhileEitherPollWaitsCancelsItAndNothingFiresAfterwards) {
     auto clip = makeClip({.jsonFile = file, .animations = {{"play"}}});
     clip->play({.onComplete = countCompletion});
     clip->clean();
-    platform::testing::pumpFor(rt, 300);
+    EXPECT_TRUE(platform::testing::drain(rt, platform::zip::waitUntilIdle)) << file;
     rt.advance(2000);
     EXPECT_FALSE(log.contains("AnimationState:onStart")) << file;
     EXPECT_FALSE(log.contains("end time")) << file;

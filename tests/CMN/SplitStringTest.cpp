@@ -13,6 +13,10 @@ struct SplitCase {
   Pieces pieces;
 };
 
+void PrintTo(const SplitCase& c, std::ostream* out) {
+  *out << '"' << c.text << "\" split at \"" << c.separator << '"';
+}
+
 class SplitStringTest : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitStringTest, KeepsEveryPieceButALeadingEmptyOneAndNoneAfterATrailingSeparator) {

@@ -184,7 +184,6 @@ TEST_F(AppBadInputTest, WithoutItsResourceTreeTheAppSaysSoAndFails) {
 }
 
 TEST_F(AppBadInputTest, AStringTableThatIsNotJsonLeavesTheTextsInEnglish) {
-  if (runApp("--help").output.find("--locale") == std::string::npos) GTEST_SKIP() << "no --locale";
   // This build's tree, but for a French string table cut short.
   const std::string tree = data.file("resources");
   files::makeFolders(tree);

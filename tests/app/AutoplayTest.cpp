@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "AppStart.h"
+#include "app/WordSelectionScene.h"
 #include "platform/display/PaintedObject.h"
 #include "platform/display/Text.h"
 #include "platform/scene/SceneManager.h"
@@ -61,7 +62,7 @@ TEST_F(AutoplayTest, ARatingQuestionOverTheShelfIsAnsweredBeforeTheBookIsTapped)
   rt.runUntil([&] { return rt.exitRequested(); }, 10000);
   EXPECT_FALSE(alert->isOnStage());
   EXPECT_THAT(autoplay.steps(), ElementsAre("answer-rating-not-now", "tap-book"));
-  EXPECT_TRUE(rt.scenes().isLoaded("WordSelectionScene"));
+  EXPECT_TRUE(rt.scenes().isLoaded(WordSelectionScene::kName));
 }
 
 TEST_F(AutoplayTest, ABookThatIsNotOnTheShelfEndsTheRunAtOnce) {

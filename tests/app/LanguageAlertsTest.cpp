@@ -24,6 +24,9 @@ struct Locale {
   const char* language;
   const char* country;
 };
+void PrintTo(const Locale& locale, std::ostream* out) {
+  *out << locale.code;
+}
 constexpr Locale kLocales[] = {
     {"en", "en", "US"}, {"en-GB", "en", "GB"}, {"de", "de", "DE"},      {"es", "es", "ES"},
     {"fr", "fr", "FR"}, {"it", "it", "IT"},    {"nl", "nl", "NL"},      {"pt", "pt", "BR"},

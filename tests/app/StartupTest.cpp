@@ -12,6 +12,7 @@
 
 #include "AppStart.h"
 #include "CMN/KPUtil/TableFile.h"
+#include "app/StorySelectorScene.h"
 #include "platform/display/Fonts.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/HeadlessSystemBackend.h"
@@ -188,7 +189,7 @@ TEST_F(StartupTest, WithoutAnEditionStartUpStillReachesTheFirstScene) {
   EXPECT_TRUE(log.contains("ERROR: kAppEdition is missing"));
   EXPECT_TRUE(log.contains("ERROR: Missing REQUIRED variable: kAppID"));
   EXPECT_EQ(config().kFlurryKey, std::nullopt);
-  EXPECT_EQ(runtime->scenes().currentSceneName(), "StorySelectorScene");
+  EXPECT_EQ(runtime->scenes().currentSceneName(), StorySelectorScene::kName);
 }
 
 TEST_F(StartupTest, FillsTheConfigurationAndOpensTheStorySelector) {
@@ -215,7 +216,7 @@ TEST_F(StartupTest, FillsTheConfigurationAndOpensTheStorySelector) {
   EXPECT_EQ(languages.at("it").gameTextFontScale, 0.7);
   EXPECT_EQ(languages.at("es").marketingTextFont, "Nunito-Regular");
   EXPECT_TRUE(platform::headlessSystem()->statusBarHidden());
-  EXPECT_EQ(runtime->scenes().currentSceneName(), "StorySelectorScene");
+  EXPECT_EQ(runtime->scenes().currentSceneName(), StorySelectorScene::kName);
 }
 
 TEST_F(StartupTest, SystemEventsAreReportedAsSessions) {

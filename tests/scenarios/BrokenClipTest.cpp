@@ -63,14 +63,14 @@ TEST_P(BrokenClipTest, ABrokenWordClipEndsAtOnceAndTheStoryGoesOn) {
   EXPECT_EQ(timesPlayedSince("audio/howtosleep_scene2_clip_milkkite.mp3", chosen), 1);
 }
 
-std::string breakageName(const ::testing::TestParamInfo<Breakage>& info) {
+void PrintTo(Breakage breakage, std::ostream* out) {
   constexpr const char* kNames[] = {"Missing", "CutShort", "Empty"};
-  return kNames[static_cast<int>(info.param)];
+  *out << kNames[static_cast<int>(breakage)];
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryBreakage, BrokenClipTest,
                          ::testing::Values(Breakage::missing, Breakage::cutShort, Breakage::empty),
-                         breakageName);
+                         ::testing::PrintToStringParamName());
 
 TEST_F(BrokenClipTest, TheFullVideoPassesOverABrokenClipToTheEnd) {
   skipPuzzles();

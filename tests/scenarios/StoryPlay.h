@@ -40,11 +40,11 @@
 
 namespace scenarios {
 
-inline constexpr const char* kHome = "Btn_Home.png";
-inline constexpr const char* kNext = "Btn_Forward.png";
-inline constexpr const char* kReplay = "Btn_Replay.png";
-inline constexpr const char* kBack = "Btn_Back.png";
-inline constexpr const char* kFullVideo = "Btn_Replay4.png";
+inline constexpr const char* kHome = WordSelectionScene::kHomeButton;
+inline constexpr const char* kNext = WordSelectionScene::kNextButton;
+inline constexpr const char* kReplay = WordSelectionScene::kReplayButton;
+inline constexpr const char* kBack = WordSelectionScene::kBackButton;
+inline constexpr const char* kFullVideo = WordSelectionScene::kFullVideoButton;
 inline constexpr const char* kSceneSounds[] = {
     "audio/Music_GamePlay.mp3", "audio/SFX_KidsCheeringClapping.mp3", "audio/SFX_GhostTouch.mp3",
     "audio/SFX_GhostEntrance.mp3", "audio/SFX_MagicSpell5.mp3"};
@@ -186,31 +186,27 @@ class StoryPlayTest : public ::testing::Test {
 
   // --- buttons
 
-  std::shared_ptr<CMN::ButtonDecorator> button(const std::string& image) {
+  std::shared_ptr<CMN::ButtonDecorator> button(const std::string& name) {
     for (const auto& b : rt.findByType<CMN::ButtonDecorator>()) {
-      const auto* picture = dynamic_cast<const platform::Image*>(b->image().get());
-      if (!picture) continue;
-      const std::string& path = picture->file().path;
-      const std::string base = "/" + image.substr(0, image.size() - 4);
-      if (path.ends_with(base + ".png") || path.ends_with(base + "@2x.png")) return b;
+      if (b->name == name) return b;
     }
     return nullptr;
   }
-  bool shown(const std::string& image) {
-    const auto b = button(image);
+  bool shown(const std::string& name) {
+    const auto b = button(name);
     return b && platform::HeadlessRuntime::isShown(*b);
   }
   std::vector<std::string> shownButtons() {
     std::vector<std::string> out;
-    for (const char* image : {kHome, kBack, kReplay, kNext, kFullVideo}) {
-      if (shown(image)) out.push_back(image);
+    for (const char* name : {kHome, kBack, kReplay, kNext, kFullVideo}) {
+      if (shown(name)) out.push_back(name);
     }
     return out;
   }
   // A press as a finger makes it, and the time the button takes to spring back.
-  void press(const std::string& image) {
-    const auto b = button(image);
-    ASSERT_TRUE(b) << image;
+  void press(const std::string& name) {
+    const auto b = button(name);
+    ASSERT_TRUE(b) << name;
     tapAt(centreOf(*b));
     rt.advance(50);
   }
@@ -225,8 +221,8 @@ class StoryPlayTest : public ::testing::Test {
     ASSERT_TRUE(waitForSceneEnd()) << "the scene's clip never ended";
   }
   // Next or Back, and the fade around the step.
-  void pressAndFade(const std::string& image) {
-    press(image);
+  void pressAndFade(const std::string& name) {
+    press(name);
     rt.advance(2 * WordSelectionScene::kFadeMs + 50);
   }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "StoryPlay.h"
+#include "app/StorySelectorScene.h"
 
 namespace scenarios {
 namespace {
@@ -317,7 +318,7 @@ TEST_P(HomeTest, HomeLeavesAtOnceAndTheSceneLeavesNothingBehind) {
   press(kHome);
   EXPECT_THAT(sceneSoundsPlaying(), IsEmpty());
   rt.advance(100);
-  EXPECT_EQ(rt.scenes().currentSceneName(), "StorySelectorScene");
+  EXPECT_EQ(rt.scenes().currentSceneName(), StorySelectorScene::kName);
   // Whatever was under way when Home was pressed starts none of them again.
   rt.advance(3000);
   for (const char* file : kSceneSounds) EXPECT_EQ(timesPlayedSince(file, home), 0) << file;

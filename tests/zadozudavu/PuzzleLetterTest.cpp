@@ -10,6 +10,11 @@
 #include "zadozudavu/PuzzleLetterDecorator.h"
 
 namespace zadozudavu {
+
+void PrintTo(PlayState state, std::ostream* out) {
+  *out << (state == PlayState::none ? "none" : playStateName(state));
+}
+
 namespace {
 
 using namespace test;
@@ -77,9 +82,9 @@ TEST_F(PuzzleLetterTest, ReleasedJustInsideTheSnapDistanceItFillsTheHoleAndAtItS
     // Held at its centre, the letter sits 35 above the finger.
     drag({{100, 35}, {distance, 35}});
     if (distance < 40) {
-      EXPECT_EQ(letterT->playState, "snappingToHole");
+      EXPECT_EQ(letterT->playState(), PlayState::snappingToHole);
       rt.advance(PuzzleLetterDecorator::kSnapMs);
-      EXPECT_EQ(letterT->playState, "placedOnBoard");
+      EXPECT_EQ(letterT->playState(), PlayState::placedOnBoard);
       EXPECT_TRUE(letterT->getIsPlacedOnBoard());
       EXPECT_NEAR(letterT->x, 0, 1e-9);
       EXPECT_NEAR(letterT->y, 0, 1e-9);
@@ -87,9 +92,9 @@ TEST_F(PuzzleLetterTest, ReleasedJustInsideTheSnapDistanceItFillsTheHoleAndAtItS
       EXPECT_EQ(placed, std::vector<PuzzleLetterDecorator*>{letterT.get()});
       EXPECT_EQ(board->indexOf(letterT.get()), 0) << "a placed letter lies behind the holes";
     } else {
-      EXPECT_EQ(letterT->playState, "dropDown");
+      EXPECT_EQ(letterT->playState(), PlayState::dropDown);
       rt.advance(PuzzleLetterDecorator::kLiftMs);
-      EXPECT_EQ(letterT->playState, "inPlay");
+      EXPECT_EQ(letterT->playState(), PlayState::inPlay);
       EXPECT_NEAR(letterT->x, 40, 1e-9) << "it stays where it was dropped";
       EXPECT_FALSE(t->isFilled());
       EXPECT_TRUE(placed.empty());
@@ -107,15 +112,15 @@ TEST_F(PuzzleLetterTest, DraggedOverItsHoleItSnapsInWhileTheFingerIsDownAndIgnor
   touch(TouchPhase::moved, 30, 35);  // the letter is now 30 from the hole
   rt.advance(20);
   touch(TouchPhase::moved, 25, 35);
-  EXPECT_EQ(letterT->playState, "snappingToHole");
+  EXPECT_EQ(letterT->playState(), PlayState::snappingToHole);
   EXPECT_EQ(played().back(), "zadozudavu/audio/letter_t.mp3") << "it says its name";
   rt.advance(20);
   touch(TouchPhase::moved, 200, 35);
   rt.advance(PuzzleLetterDecorator::kSnapMs);
-  EXPECT_EQ(letterT->playState, "placedOnBoard");
+  EXPECT_EQ(letterT->playState(), PlayState::placedOnBoard);
   EXPECT_NEAR(letterT->x, 0, 1e-9);
   touch(TouchPhase::ended, 200, 35);
-  EXPECT_EQ(letterT->playState, "placedOnBoard");
+  EXPECT_EQ(letterT->playState(), PlayState::placedOnBoard);
   EXPECT_NEAR(letterT->x, 0, 1e-9);
 }
 
@@ -129,12 +134,12 @@ TEST_F(PuzzleLetterTest, OfTwoHolesWithItsLetterItFillsTheNearerActiveOne) {
   EXPECT_TRUE(right->isFilled());
   EXPECT_FALSE(left->isFilled());
   drag({{100, 135}, {55, 35}});  // onto the filled hole
-  EXPECT_EQ(second->playState, "dropDown");
+  EXPECT_EQ(second->playState(), PlayState::dropDown);
   rt.advance(PuzzleLetterDecorator::kLiftMs);
   drag({{55, 35}, {-50, 35}});
   rt.advance(PuzzleLetterDecorator::kSnapMs);
   EXPECT_TRUE(left->isFilled());
-  EXPECT_EQ(second->playState, "placedOnBoard");
+  EXPECT_EQ(second->playState(), PlayState::placedOnBoard);
 }
 
 TEST_F(PuzzleLetterTest, LetterNeverFillsTheHoleOfAnotherLetter) {
@@ -142,7 +147,7 @@ TEST_F(PuzzleLetterTest, LetterNeverFillsTheHoleOfAnotherLetter) {
   auto t = hole("t", 200, 0);
   auto letterT = letter("t", {t}, 100, 0);
   drag({{100, 35}, {5, 35}});
-  EXPECT_EQ(letterT->playState, "dropDown");
+  EXPECT_EQ(letterT->playState(), PlayState::dropDown);
   EXPECT_FALSE(s->isFilled());
 }
 
@@ -216,7 +221,7 @@ TEST_F(PuzzleLetterTest, PickedUpLetterRisesUntilItsCentreIsAtLeast35AboveTheFin
   for (const Case& c : cases) {
     auto letterT = letter("t", {}, 0, 0, {.randomRotation = 30});
     touch(TouchPhase::began, 0, c.fingerBelowCentre);
-    EXPECT_EQ(letterT->playState, "focus");
+    EXPECT_EQ(letterT->playState(), PlayState::focus);
     rt.advance(PuzzleLetterDecorator::kLiftMs);
     EXPECT_NEAR(letterT->y, c.letterY, 1e-9) << c.fingerBelowCentre;
     EXPECT_NEAR(letterT->rotation, 0, 1e-9);
@@ -257,9 +262,9 @@ TEST_F(PuzzleLetterTest, DisabledLetterLetsTouchesThroughAndLetsGoOfAHeldTouch) 
   board->insert(pad);
   auto letterT = letter("t", {}, 0, 0);
   touch(TouchPhase::began, 0, 35);
-  EXPECT_EQ(letterT->playState, "focus");
+  EXPECT_EQ(letterT->playState(), PlayState::focus);
   letterT->respondToTouch(false);
-  EXPECT_EQ(letterT->playState, "dropDown");
+  EXPECT_EQ(letterT->playState(), PlayState::dropDown);
   EXPECT_EQ(playingCount(), 0);
   EXPECT_FALSE(rt.input().focusOf(0));
   touch(TouchPhase::ended, 0, 35);
@@ -286,8 +291,8 @@ TEST_F(PuzzleLetterTest, TwoFingersDragTwoLettersAtOnce) {
   EXPECT_NEAR(t->y, -50, 1e-9);
   touch(TouchPhase::ended, -150, 85, 1);
   touch(TouchPhase::ended, 150, -15, 2);
-  EXPECT_EQ(s->playState, "dropDown");
-  EXPECT_EQ(t->playState, "dropDown");
+  EXPECT_EQ(s->playState(), PlayState::dropDown);
+  EXPECT_EQ(t->playState(), PlayState::dropDown);
 }
 
 TEST_F(PuzzleLetterTest, TouchAreaIsWideEnoughForAFingerAndReachesBelowDescenders) {

@@ -7,7 +7,11 @@
 namespace CMN::KPUtil {
 
 void logDebug(std::string_view text) {
-  if (isSet(globals().kIsLoggingDebug)) platform::logLine("DEBUG: " + std::string(text));
+  if (isLoggingDebug()) platform::logLine("DEBUG: " + std::string(text));
+}
+
+bool isLoggingDebug() {
+  return isSet(globals().kIsLoggingDebug);
 }
 
 void logError(std::string_view text) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,13 @@ namespace CMN::KPUtil {
 
 // "DEBUG: " + text, while kIsLoggingDebug is set.
 void logDebug(std::string_view text);
+bool isLoggingDebug();
+// For lines logged often (each touch, each frame): the text is made only while debug lines are on.
+template <class MakeText>
+requires std::is_invocable_r_v<std::string, MakeText>
+void logDebug(MakeText&& makeText) {
+  if (isLoggingDebug()) logDebug(std::string_view(std::forward<MakeText>(makeText)()));
+}
 // "ERROR: " + text, while kIsLoggingError is set; the same line also goes to the makers' error log.
 void logError(std::string_view text);
 // One debug line per entry, in the table's order, then the count.

@@ -22,6 +22,11 @@ void WorkerQueue::run(std::function<void()> job) {
   wake_.notify_one();
 }
 
+bool WorkerQueue::waitUntilIdle(std::chrono::milliseconds limit) {
+  std::unique_lock lock(mutex_);
+  return idle_.wait_for(lock, limit, [this] { return !running_ && jobs_.empty(); });
+}
+
 void WorkerQueue::loop() {
   std::unique_lock lock(mutex_);
   while (true) {
@@ -29,9 +34,12 @@ void WorkerQueue::loop() {
     if (stopping_) return;
     auto job = std::move(jobs_.front());
     jobs_.pop_front();
+    running_ = true;
     lock.unlock();
     job();
     lock.lock();
+    running_ = false;
+    if (jobs_.empty()) idle_.notify_all();
   }
 }
 

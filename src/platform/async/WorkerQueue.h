@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -18,12 +19,17 @@ class WorkerQueue {
 
   // Any thread.
   void run(std::function<void()> job);
+  // Any thread but the queue's: blocks until no job waits or runs, or until limit has passed; false
+  // on the limit.
+  bool waitUntilIdle(std::chrono::milliseconds limit);
 
  private:
   void loop();
 
   std::mutex mutex_;
   std::condition_variable wake_;
+  std::condition_variable idle_;
+  bool running_ = false;
   std::deque<std::function<void()>> jobs_;
   bool stopping_ = false;
   std::thread thread_;

@@ -49,6 +49,10 @@ void uncompress(UncompressOptions options) {
   });
 }
 
+bool waitUntilIdle(std::chrono::milliseconds limit) {
+  return zipWorker().waitUntilIdle(limit);
+}
+
 bool isSafeEntryName(std::string_view name) {
   if (name.empty() || name.front() == '/') return false;
   // A drive letter or a backslash would turn into a path of its own on some systems.

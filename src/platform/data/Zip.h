@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,9 @@ struct UncompressOptions {
 // symbolic link, a device) or that unpacks to more than ExtractLimits allow is refused whole: nothing
 // is written and the event is an error.
 void uncompress(UncompressOptions options);
+// Blocks until every extraction started has ended and sent its result, or until limit has passed;
+// false on the limit. Its listener still runs on a later turn of the loop.
+bool waitUntilIdle(std::chrono::milliseconds limit);
 
 // Whether an archive entry of this name stays inside the folder it is extracted into.
 bool isSafeEntryName(std::string_view name);

@@ -1,5 +1,7 @@
 #include "platform/display/Fonts.h"
 
+#include <SDL_ttf.h>
+
 #include <algorithm>
 #include <cctype>
 #include <map>

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
-#include <SDL_ttf.h>
+// SDL_ttf's font handle, declared as SDL_ttf does, so that code which only names fonts does not see
+// SDL_ttf; the code that measures and draws includes it.
+typedef struct _TTF_Font TTF_Font;
 
 namespace platform {
 

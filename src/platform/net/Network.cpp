@@ -93,6 +93,10 @@ void cancel(const JobHandle& handle) {
   handle.cancel();
 }
 
+bool waitUntilIdle(std::chrono::milliseconds limit) {
+  return !curlLibrary() || transferWorker().waitUntilIdle(limit);
+}
+
 std::string urlEncode(std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -50,6 +51,9 @@ JobHandle download(const std::string& url, const std::string& method, Listener l
                    const std::string& fileName, Directory dir = Directory::documents);
 // The transfer stops and its listener is never called again.
 void cancel(const JobHandle& handle);
+// Blocks until every transfer started has ended or been dropped and sent its last event, or until
+// limit has passed; false on the limit. Listeners still run on later turns of the loop.
+bool waitUntilIdle(std::chrono::milliseconds limit);
 
 // Percent-encoding of a query value: letters, digits and "-._~" stay, every other byte becomes %XX.
 std::string urlEncode(std::string_view text);

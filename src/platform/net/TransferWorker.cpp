@@ -38,9 +38,23 @@ void TransferWorker::submit(std::unique_ptr<Transfer> transfer) {
   {
     std::lock_guard lock(mutex_);
     submitted_.push_back(std::move(transfer));
+    ++inFlight_;
   }
   wake_.notify_one();
   curl_.multiWakeup(multi_);
+}
+
+bool TransferWorker::waitUntilIdle(std::chrono::milliseconds limit) {
+  std::unique_lock lock(mutex_);
+  return idle_.wait_for(lock, limit, [this] { return inFlight_ == 0; });
+}
+
+void TransferWorker::done() {
+  {
+    std::lock_guard lock(mutex_);
+    --inFlight_;
+  }
+  idle_.notify_all();
 }
 
 void TransferWorker::loop() {
@@ -68,9 +82,13 @@ void TransferWorker::addSubmitted() {
     fresh.swap(submitted_);
   }
   for (auto& t : fresh) {
-    if (t->abandoned() || !t->prepare()) continue;
+    if (t->abandoned() || !t->prepare()) {
+      done();
+      continue;
+    }
     if (curl_.multiAddHandle(multi_, t->handle()) != CURLM_OK) {
       t->finish(CURLE_FAILED_INIT);
+      done();
       continue;
     }
     running_.push_back(std::move(t));
@@ -99,6 +117,7 @@ void TransferWorker::remove(CURL* handle, CURLcode code) {
   curl_.multiRemoveHandle(multi_, handle);
   if (!(*it)->abandoned()) (*it)->finish(code);
   running_.erase(it);
+  done();
 }
 
 }  // namespace platform::network

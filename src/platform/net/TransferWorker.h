@@ -1,7 +1,9 @@
 #pragma once
 #include <curl/curl.h>
 
+#include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -22,6 +24,9 @@ class TransferWorker {
 
   // Any thread.
   void submit(std::unique_ptr<Transfer> transfer);
+  // Any thread but the worker's: blocks until every submitted transfer has finished or been dropped
+  // and its last event is on its channel, or until limit has passed; false on the limit.
+  bool waitUntilIdle(std::chrono::milliseconds limit);
 
  private:
   void loop();
@@ -30,11 +35,14 @@ class TransferWorker {
   void finishCompleted();
   void dropAbandoned();
   void remove(CURL* handle, CURLcode code);
+  void done();
 
   const CurlLibrary& curl_;
   CURLM* multi_ = nullptr;
   std::mutex mutex_;
   std::condition_variable wake_;
+  std::condition_variable idle_;
+  std::size_t inFlight_ = 0;  // submitted and not yet finished or dropped
   std::vector<std::unique_ptr<Transfer>> submitted_;
   bool stopping_ = false;
   std::vector<std::unique_ptr<Transfer>> running_;  // worker thread only

@@ -28,10 +28,13 @@ inline bool pumpUntil(HeadlessRuntime& rt, const std::function<bool()>& cond, in
   return untilOnWallClock(cond, realMs, [&](double) { rt.advance(rt.frameInterval()); });
 }
 
-// Turns the loop for realMs of real time, for tests that show something does not happen.
-inline void pumpFor(HeadlessRuntime& rt, int realMs) {
-  pumpUntil(
-      rt, [] { return false; }, realMs);
+// For tests that show something does not happen: waits until a background worker has nothing left
+// (waitUntilIdle is the worker's own, such as network::waitUntilIdle), then turns the loop a few
+// frames so that whatever it sent has been delivered.
+inline bool drain(HeadlessRuntime& rt, const std::function<bool(std::chrono::milliseconds)>& waitUntilIdle) {
+  const bool idle = waitUntilIdle(std::chrono::milliseconds(5000));
+  for (int frame = 0; frame < 3; ++frame) rt.advance(rt.frameInterval());
+  return idle;
 }
 
 // Runs frames at the wall-clock time, as a window does, until cond holds or realMs have passed: for

@@ -17,8 +17,8 @@
 
 using namespace platform;
 using namespace platform::network;
+using platform::testing::drain;
 using platform::testing::LoopbackServer;
-using platform::testing::pumpFor;
 using platform::testing::pumpUntil;
 
 namespace {
@@ -183,7 +183,7 @@ TEST_F(NetworkTest, CancelledRequestNeverCallsItsListener) {
   rt.advance(50);
   cancel(handle);
   server.release();
-  pumpFor(rt, 300);
+  EXPECT_TRUE(drain(rt, waitUntilIdle));
   EXPECT_EQ(calls, 0);
   cancel(handle);  // twice: harmless
 }
@@ -198,7 +198,7 @@ TEST_F(NetworkTest, AnAnswerForAnOwnerThatIsGoneCallsNothing) {
     request(server.url("/held"), "GET", guard(&owner, [&](const NetworkEvent&) { ++calls; }));
   }
   server.release();
-  pumpFor(rt, 300);
+  EXPECT_TRUE(drain(rt, waitUntilIdle));
   EXPECT_EQ(calls, 0);
 }
 
@@ -297,7 +297,7 @@ TEST_F(NetworkDownloadTest, CancelledDownloadLeavesNoFile) {
   cancel(handle);
   EXPECT_TRUE(pumpUntil(
       rt, [&] { return files::list(documents()).empty(); }, 2000));
-  pumpFor(rt, 400);
+  EXPECT_TRUE(drain(rt, waitUntilIdle));
   EXPECT_EQ(calls, 0);
   EXPECT_TRUE(files::list(documents()).empty());
 }

@@ -16,6 +16,10 @@ struct OsReleaseCase {
   const char* platformVersion;  // nullptr: the kernel's release
 };
 
+void PrintTo(const OsReleaseCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class HostDeviceTest : public testing::TestWithParam<OsReleaseCase> {};
 
 TEST_P(HostDeviceTest, NamesTheOperatingSystemAndItsVersion) {

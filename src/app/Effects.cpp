@@ -1,7 +1,13 @@
-#include "platform/particles/Effects.h"
+#include "app/Effects.h"
 
-namespace platform::particles {
+namespace app {
 namespace {
+
+using platform::BlendMode;
+using platform::particles::EmissionArea;
+using platform::particles::EmitterSettings;
+using platform::particles::ParticleSystem;
+using platform::particles::ParticleType;
 
 // What the three effects share: one second of life, flying every way, growing and turning.
 ParticleType spinningGrower(const char* picture, double size, BlendMode blend, double speed,
@@ -46,7 +52,7 @@ bool addEffect(ParticleSystem& system, const Effect& effect) {
 Effect smoke() {
   Effect e{.typeName = kSmokeType,
            .type = spinningGrower("images/particle_grey_smoke.png", 160, BlendMode::normal, 500, 50),
-           .emitterName = "E1",
+           .emitterName = kSmokeEmitter,
            .emitter = everyWay(0, 0, EmissionArea::ring(20)),
            .rate = 100,
            .durationMs = 1000};
@@ -57,7 +63,7 @@ Effect smoke() {
 Effect sparkle(double x, double y, double lineLength) {
   Effect e{.typeName = kSparkleType,
            .type = spinningGrower(kStars, 32, BlendMode::add, 30, 5),
-           .emitterName = "E2",
+           .emitterName = kSparkleEmitter,
            .emitter = everyWay(x, y, EmissionArea::line(lineLength)),
            .rate = 200,
            .durationMs = 1000};
@@ -68,7 +74,7 @@ Effect sparkle(double x, double y, double lineLength) {
 Effect sparkle2(double x, double y) {
   Effect e{.typeName = kSparkle2Type,
            .type = spinningGrower(kStars, 32, BlendMode::add, 300, 5),
-           .emitterName = "E3",
+           .emitterName = kSparkle2Emitter,
            .emitter = everyWay(x, y, EmissionArea::ring(10)),
            .rate = 200,
            .durationMs = 1000};
@@ -79,4 +85,4 @@ Effect sparkle2(double x, double y) {
   return e;
 }
 
-}  // namespace platform::particles
+}  // namespace app

@@ -3,14 +3,19 @@
 
 #include "platform/particles/ParticleSystem.h"
 
-namespace platform::particles {
+namespace app {
+
+// The emitters of the story's three effects, which the story scene starts.
+inline constexpr const char* kSmokeEmitter = "E1";
+inline constexpr const char* kSparkleEmitter = "E2";
+inline constexpr const char* kSparkle2Emitter = "E3";
 
 // A ready-made effect: one particle type attached to an emitter of its own.
 struct Effect {
   std::string typeName;
-  ParticleType type;
+  platform::particles::ParticleType type;
   std::string emitterName;
-  EmitterSettings emitter;
+  platform::particles::EmitterSettings emitter;
   double rate = 0;        // particles per second
   double durationMs = 0;  // of each start
 };
@@ -22,7 +27,7 @@ inline constexpr const char* kSparkle2Type = "Sparkle2";
 
 // Creates the effect's type and emitter and attaches one to the other; false, with a log line, when
 // any step fails.
-bool addEffect(ParticleSystem& system, const Effect& effect);
+bool addEffect(platform::particles::ParticleSystem& system, const Effect& effect);
 
 // A puff of grey smoke from a ring of radius 20, each puff thinning out over its life: type "Smoke",
 // emitter "E1". The emitter sits at the origin; the app moves it where the puff belongs before each
@@ -35,4 +40,4 @@ Effect sparkle(double x, double y, double lineLength);
 // emitter "E3".
 Effect sparkle2(double x, double y);
 
-}  // namespace platform::particles
+}  // namespace app
