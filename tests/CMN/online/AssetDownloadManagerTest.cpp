@@ -231,7 +231,8 @@ TEST_F(AssetDownloadManagerTest, ARunKilledMidDownloadIsRepairedAtTheNextStart) 
   const pid_t child = ::fork();
   if (child == 0) {
     AM::startAssetDownload("pack", {pack}, {});
-    platform::testing::pumpFor(rt, 10000);
+    platform::testing::pumpUntil(
+        rt, [] { return false; }, 10000);  // until killed
     ::_exit(0);
   }
   ASSERT_GT(child, 0);

@@ -5,6 +5,7 @@
 #include "../KitTest.h"
 #include "CMN/BuildSettings.h"
 #include "platform/async/RealTimePump.h"
+#include "platform/data/Zip.h"
 #include "platform/net/Network.h"
 #include "support/StandIn.h"
 
@@ -37,8 +38,14 @@ class OnlineTest : public KitTest {
     return standIn.requests(service);
   }
   bool pumpUntil(const std::function<bool()>& cond) { return platform::testing::pumpUntil(rt, cond); }
-  // Long enough for an answer of the stand-in to have come back, were one on its way.
-  void settle() { platform::testing::pumpFor(rt, 300); }
+  // Until the network and zip workers have nothing left, a few rounds over: what one answer made the
+  // app send or unpack next has been done, and has reached the stand-in, by the end of the last.
+  void settle() {
+    for (int round = 0; round < 3; ++round) {
+      platform::testing::drain(rt, platform::network::waitUntilIdle);
+      platform::testing::drain(rt, platform::zip::waitUntilIdle);
+    }
+  }
 
   TempFolder files;
   support::StandIn standIn{{.filesDir = files.path()}};

@@ -142,7 +142,7 @@ TEST_F(ServerUtilTest, AFailingErrorReportIsADebugLineAndNeverAnotherReport) {
     standIn.setBehaviour("remote", behaviour);
     CMN::KPUtil::logError("something broke");
     awaitRequests(1, "remote");
-    platform::testing::pumpFor(rt, 700);
+    settle();
     EXPECT_EQ(standIn.requests("remote").size(), 1u) << behaviour << " " << standIn.requests().back().dump();
   }
   EXPECT_TRUE(log.contains("DEBUG: serverUtil.logErrorMessage() the report did not reach the server"));
