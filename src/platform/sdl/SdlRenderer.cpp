@@ -573,9 +573,8 @@ void collectPictures(const DisplayObject& obj, std::set<std::string>& paths) {
 void SdlRenderer::releaseUnusedTextures(const Stage& stage) {
   std::set<std::string> used;
   collectPictures(stage, used);
-  textures_.keepOnly(used);
   // A new texture may take a freed one's address: the digests must not take it for the old one.
-  ++textureGeneration_;
+  if (textures_.keepOnly(used) > 0) ++textureGeneration_;
 }
 
 SdlRenderer::Pixels SdlRenderer::readPixels() const {

@@ -55,14 +55,16 @@ void TextureCache::clear() {
   }
 }
 
-void TextureCache::keepOnly(const std::set<std::string>& used) {
+int TextureCache::keepOnly(const std::set<std::string>& used) {
+  int freed = 0;
   for (auto* cache : {&pictures_, &masks_}) {
-    std::erase_if(*cache, [&used](const auto& entry) {
+    freed += static_cast<int>(std::erase_if(*cache, [&used](const auto& entry) {
       if (!entry.second || used.contains(entry.first)) return false;
       SDL_DestroyTexture(entry.second);
       return true;
-    });
+    }));
   }
+  return freed;
 }
 
 SDL_Texture* TextureCache::picture(const std::string& path) {

@@ -22,8 +22,8 @@ class TextureCache {
   SDL_Texture* mask(const std::string& path);
   void clear();
   // Frees the pictures and masks whose paths are not in `used`. A file that failed to load stays
-  // known as failed, so that it is neither read nor logged again.
-  void keepOnly(const std::set<std::string>& used);
+  // known as failed, so that it is neither read nor logged again. Returns how many were freed.
+  int keepOnly(const std::set<std::string>& used);
   // Whether the path is loaded, or known as failed.
   bool holds(const std::string& path) const { return pictures_.contains(path) || masks_.contains(path); }
 
