@@ -6,8 +6,8 @@
 #include "CMN/KPUtil/Localization.h"
 #include "platform/core/Lifetime.h"
 #include "platform/core/Runtime.h"
-#include "platform/input/Input.h"
 #include "platform/display/Image.h"
+#include "platform/input/Input.h"
 
 namespace zadozudavu {
 namespace {

@@ -16,8 +16,9 @@ void checkList(const platform::json::Value& list, const char* imageKey) {
   for (const auto& entry : list) {
     fuzz::check(entry.is_object(), "every entry is a record");
     if (entry.contains(imageKey)) {
-      fuzz::check(entry[imageKey].is_string() && CMN::KPUtil::isSafeFileName(entry[imageKey].get<std::string>()),
-                  "every image is one plain file name");
+      fuzz::check(
+          entry[imageKey].is_string() && CMN::KPUtil::isSafeFileName(entry[imageKey].get<std::string>()),
+          "every image is one plain file name");
     }
     fuzz::check(!entry.contains("appID") || CMN::XPromoData::idText(entry["appID"]) != kAppID,
                 "the running app is not promoted");
