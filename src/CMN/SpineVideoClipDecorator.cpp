@@ -45,10 +45,15 @@ std::string backgroundFile(const std::string& key) {
 bool SpineVideoClipDecorator::decorate(SpineVideoClipOptions options) {
   KPUtil::logDebug("CMN_SpineVideoClipDecorator.decorate()");
   options_ = std::move(options);
-  if (options_.audioFile) sound_ = platform::audio().loadSound(*options_.audioFile, options_.assetDir);
+  if (options_.audioFile)
+    sound_ = platform::audio().loadSound(place().name(*options_.audioFile), options_.assetDir);
   loadSheets();
   readSkeletonFile();
   return true;
+}
+
+platform::FilePlace SpineVideoClipDecorator::sheetPlace() const {
+  return options_.assetFolder.empty() ? platform::FilePlace{} : place();
 }
 
 void SpineVideoClipDecorator::loadSheets() {
@@ -59,7 +64,9 @@ void SpineVideoClipDecorator::loadSheets() {
   for (std::size_t i = 0; i < names.size(); ++i) {
     const Directory dir =
         dirsApply && (*dirs)[i] == kDocumentsSheetDir ? Directory::documents : Directory::resource;
-    if (auto sheet = loadSpriteSheet(names[i], dir))
+    auto sheet =
+        options_.assetFolder.empty() ? loadSpriteSheet(names[i], dir) : loadSpriteSheet(names[i], place());
+    if (sheet)
       sheets_.push_back(std::move(*sheet));
     else
       sheetRejected_ = true;
@@ -67,7 +74,7 @@ void SpineVideoClipDecorator::loadSheets() {
 }
 
 void SpineVideoClipDecorator::readSkeletonFile() {
-  const std::string& file = options_.jsonFile;
+  const std::string file = place().name(options_.jsonFile);
   if (!file.ends_with(kZipSuffix)) {
     if (const auto path = runtime().files().pathForFile(file, options_.assetDir)) {
       buildClip(*path);
@@ -179,7 +186,7 @@ std::shared_ptr<platform::DisplayObject> SpineVideoClipDecorator::pictureFor(
   if (const auto it = options_.subList.find(key); it != options_.subList.end() && it->second)
     return it->second;
   if (key.starts_with(kBackgroundPrefix)) {
-    return platform::newImageRect(backgroundFile(key), options_.assetDir, kBackgroundWidth,
+    return platform::newImageRect(place().name(backgroundFile(key)), options_.assetDir, kBackgroundWidth,
                                   kBackgroundHeight);
   }
   return sheetPicture(key);
@@ -304,7 +311,7 @@ void SpineVideoClipDecorator::onAnimationStart(const Notice& notice) {
   if (startedCount_ > static_cast<int>(entries.size())) return;
   const std::string& file = entries[startedCount_ - 1].audio;
   if (file.empty()) return;
-  sound_ = platform::audio().loadSound(file, options_.assetDir);
+  sound_ = platform::audio().loadSound(place().name(file), options_.assetDir);
   soundStarted_ = false;
 }
 
@@ -353,7 +360,7 @@ void SpineVideoClipDecorator::clean() {
     const auto& names = *options_.spriteSheets;
     for (auto it = names.rbegin(); it != names.rend(); ++it) {
       KPUtil::logDebug("CMN_SpineVideoClipDecorator: Unloading module: " + *it);
-      runtime().modules().unload(*it);
+      runtime().modules().unload(*it, sheetPlace());
     }
   }
   platform::Group::clean();

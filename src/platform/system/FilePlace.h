@@ -12,9 +12,9 @@ struct FilePlace {
   Directory dir = Directory::resource;
   std::string folder;  // relative to dir; empty for dir itself
 
-  // The name to give FileSystem::pathForFile with `dir`.
+  // The name to give FileSystem::pathForFile with `dir`; no file stays no file.
   std::string name(const std::string& file) const {
-    return folder.empty() ? file : files::join(folder, file);
+    return folder.empty() || file.empty() ? file : files::join(folder, file);
   }
   bool operator==(const FilePlace&) const = default;
 };
