@@ -73,6 +73,11 @@ void SpineVideoClipDecorator::loadSheets() {
   }
 }
 
+// Each place's extracted files keep apart in the caches, as its files do in its folder.
+std::string SpineVideoClipDecorator::cachedPath(const std::string& inner) const {
+  return cachesPath(place().name(inner));
+}
+
 void SpineVideoClipDecorator::readSkeletonFile() {
   const std::string file = place().name(options_.jsonFile);
   if (!file.ends_with(kZipSuffix)) {
@@ -83,8 +88,9 @@ void SpineVideoClipDecorator::readSkeletonFile() {
     }
     return;
   }
-  const std::string inner = file.substr(0, file.size() - kZipSuffix.size());
-  if (!KPUtil::doesFileExist(cachesPath(inner))) unzipJSONFile(file, inner);
+  // The archive holds its file by the name without the place's folder.
+  const std::string inner = options_.jsonFile.substr(0, options_.jsonFile.size() - kZipSuffix.size());
+  if (!KPUtil::doesFileExist(cachedPath(inner))) unzipJSONFile(file, inner);
   startUnpackPoll(inner);
 }
 
@@ -114,7 +120,7 @@ void SpineVideoClipDecorator::unzipJSONFile(const std::string& archive, const st
 void SpineVideoClipDecorator::moveUnzippedFile(const std::string& archive, const std::string& inner,
                                                const std::vector<std::string>& written) {
   const std::string from = *runtime().files().pathForFile(inner, Directory::temporary);
-  const std::string to = cachesPath(inner);
+  const std::string to = cachedPath(inner);
   // An archive without the file leaves the unpack poll waiting; a file left in the temporary folder
   // by an earlier extraction is not this archive's.
   if (std::find(written.begin(), written.end(), inner) != written.end()) {
@@ -130,7 +136,7 @@ void SpineVideoClipDecorator::moveUnzippedFile(const std::string& archive, const
 
 void SpineVideoClipDecorator::startUnpackPoll(const std::string& inner) {
   const auto poll = [this, inner] {
-    const std::string path = cachesPath(inner);
+    const std::string path = cachedPath(inner);
     if (!KPUtil::doesFileExist(path)) return;
     platform::timer::cancel(unpackPoll_);
     buildClip(path);

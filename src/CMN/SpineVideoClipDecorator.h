@@ -70,6 +70,7 @@ class SpineVideoClipDecorator : public platform::Group {
   // Where the clip's sheet modules are read and dropped.
   platform::FilePlace sheetPlace() const;
   void loadSheets();
+  std::string cachedPath(const std::string& inner) const;
   void readSkeletonFile();
   void unzipJSONFile(const std::string& archive, const std::string& inner);
   void moveUnzippedFile(const std::string& archive, const std::string& inner,
