@@ -45,10 +45,15 @@ std::string backgroundFile(const std::string& key) {
 bool SpineVideoClipDecorator::decorate(SpineVideoClipOptions options) {
   KPUtil::logDebug("CMN_SpineVideoClipDecorator.decorate()");
   options_ = std::move(options);
-  if (options_.audioFile) sound_ = platform::audio().loadSound(*options_.audioFile, options_.assetDir);
+  if (options_.audioFile)
+    sound_ = platform::audio().loadSound(place().name(*options_.audioFile), options_.assetDir);
   loadSheets();
   readSkeletonFile();
   return true;
+}
+
+platform::FilePlace SpineVideoClipDecorator::sheetPlace() const {
+  return options_.assetFolder.empty() ? platform::FilePlace{} : place();
 }
 
 void SpineVideoClipDecorator::loadSheets() {
@@ -59,15 +64,22 @@ void SpineVideoClipDecorator::loadSheets() {
   for (std::size_t i = 0; i < names.size(); ++i) {
     const Directory dir =
         dirsApply && (*dirs)[i] == kDocumentsSheetDir ? Directory::documents : Directory::resource;
-    if (auto sheet = loadSpriteSheet(names[i], dir))
+    auto sheet =
+        options_.assetFolder.empty() ? loadSpriteSheet(names[i], dir) : loadSpriteSheet(names[i], place());
+    if (sheet)
       sheets_.push_back(std::move(*sheet));
     else
       sheetRejected_ = true;
   }
 }
 
+// Each place's extracted files keep apart in the caches, as its files do in its folder.
+std::string SpineVideoClipDecorator::cachedPath(const std::string& inner) const {
+  return cachesPath(place().name(inner));
+}
+
 void SpineVideoClipDecorator::readSkeletonFile() {
-  const std::string& file = options_.jsonFile;
+  const std::string file = place().name(options_.jsonFile);
   if (!file.ends_with(kZipSuffix)) {
     if (const auto path = runtime().files().pathForFile(file, options_.assetDir)) {
       buildClip(*path);
@@ -76,8 +88,9 @@ void SpineVideoClipDecorator::readSkeletonFile() {
     }
     return;
   }
-  const std::string inner = file.substr(0, file.size() - kZipSuffix.size());
-  if (!KPUtil::doesFileExist(cachesPath(inner))) unzipJSONFile(file, inner);
+  // The archive holds its file by the name without the place's folder.
+  const std::string inner = options_.jsonFile.substr(0, options_.jsonFile.size() - kZipSuffix.size());
+  if (!KPUtil::doesFileExist(cachedPath(inner))) unzipJSONFile(file, inner);
   startUnpackPoll(inner);
 }
 
@@ -107,7 +120,7 @@ void SpineVideoClipDecorator::unzipJSONFile(const std::string& archive, const st
 void SpineVideoClipDecorator::moveUnzippedFile(const std::string& archive, const std::string& inner,
                                                const std::vector<std::string>& written) {
   const std::string from = *runtime().files().pathForFile(inner, Directory::temporary);
-  const std::string to = cachesPath(inner);
+  const std::string to = cachedPath(inner);
   // An archive without the file leaves the unpack poll waiting; a file left in the temporary folder
   // by an earlier extraction is not this archive's.
   if (std::find(written.begin(), written.end(), inner) != written.end()) {
@@ -123,7 +136,7 @@ void SpineVideoClipDecorator::moveUnzippedFile(const std::string& archive, const
 
 void SpineVideoClipDecorator::startUnpackPoll(const std::string& inner) {
   const auto poll = [this, inner] {
-    const std::string path = cachesPath(inner);
+    const std::string path = cachedPath(inner);
     if (!KPUtil::doesFileExist(path)) return;
     platform::timer::cancel(unpackPoll_);
     buildClip(path);
@@ -179,7 +192,7 @@ std::shared_ptr<platform::DisplayObject> SpineVideoClipDecorator::pictureFor(
   if (const auto it = options_.subList.find(key); it != options_.subList.end() && it->second)
     return it->second;
   if (key.starts_with(kBackgroundPrefix)) {
-    return platform::newImageRect(backgroundFile(key), options_.assetDir, kBackgroundWidth,
+    return platform::newImageRect(place().name(backgroundFile(key)), options_.assetDir, kBackgroundWidth,
                                   kBackgroundHeight);
   }
   return sheetPicture(key);
@@ -304,7 +317,7 @@ void SpineVideoClipDecorator::onAnimationStart(const Notice& notice) {
   if (startedCount_ > static_cast<int>(entries.size())) return;
   const std::string& file = entries[startedCount_ - 1].audio;
   if (file.empty()) return;
-  sound_ = platform::audio().loadSound(file, options_.assetDir);
+  sound_ = platform::audio().loadSound(place().name(file), options_.assetDir);
   soundStarted_ = false;
 }
 
@@ -353,7 +366,7 @@ void SpineVideoClipDecorator::clean() {
     const auto& names = *options_.spriteSheets;
     for (auto it = names.rbegin(); it != names.rend(); ++it) {
       KPUtil::logDebug("CMN_SpineVideoClipDecorator: Unloading module: " + *it);
-      runtime().modules().unload(*it);
+      runtime().modules().unload(*it, sheetPlace());
     }
   }
   platform::Group::clean();

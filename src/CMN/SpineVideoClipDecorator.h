@@ -14,6 +14,7 @@
 #include "platform/motion/Timer.h"
 #include "platform/skeleton/AnimationState.h"
 #include "platform/skeleton/Skeleton.h"
+#include "platform/system/FilePlace.h"
 #include "platform/system/FileSystem.h"
 
 namespace CMN {
@@ -26,6 +27,9 @@ struct SpineVideoClipAnimation {
 
 struct SpineVideoClipOptions {
   platform::Directory assetDir = platform::Directory::resource;
+  // Set: every file and sprite sheet of the clip lies in this folder below assetDir, as a downloaded
+  // story's do; spriteSheetsDirs then does not apply.
+  std::string assetFolder;
   double scale = 1;
   std::string jsonFile;  // a name ending in ".zip" is an archive holding the file
   // Present: pictures come from subList, "[BG]" files and these modules. Absent: from files named
@@ -62,7 +66,11 @@ class SpineVideoClipDecorator : public platform::Group {
   void clean() override;
 
  private:
+  platform::FilePlace place() const { return {options_.assetDir, options_.assetFolder}; }
+  // Where the clip's sheet modules are read and dropped.
+  platform::FilePlace sheetPlace() const;
   void loadSheets();
+  std::string cachedPath(const std::string& inner) const;
   void readSkeletonFile();
   void unzipJSONFile(const std::string& archive, const std::string& inner);
   void moveUnzippedFile(const std::string& archive, const std::string& inner,

@@ -22,25 +22,28 @@ FailedModules& failedModules() {
   return failed.get();
 }
 
-std::optional<platform::files::FileStamp> moduleFileStamp(const std::string& moduleName) {
-  const auto path =
-      platform::Runtime::current().files().pathForFile(platform::ModuleRegistry::fileNameOf(moduleName));
+std::optional<platform::files::FileStamp> moduleFileStamp(const std::string& moduleName,
+                                                          const platform::FilePlace& place) {
+  const auto path = platform::Runtime::current().files().pathForFile(
+      place.name(platform::ModuleRegistry::fileNameOf(moduleName)), place.dir);
   return path ? platform::files::stampOf(*path) : std::nullopt;
 }
 
 }  // namespace
 
-std::optional<platform::SheetModule> readSheetModule(const std::string& moduleName) {
-  const auto stamp = moduleFileStamp(moduleName);
+std::optional<platform::SheetModule> readSheetModule(const std::string& moduleName,
+                                                     const platform::FilePlace& place) {
+  const auto stamp = moduleFileStamp(moduleName, place);
+  const std::string key = platform::ModuleRegistry::keyOf(moduleName, place);
   FailedModules& failed = failedModules();
-  if (const auto it = failed.find(moduleName); it != failed.end() && it->second == stamp) return std::nullopt;
-  const auto data = platform::Runtime::current().modules().require(moduleName);
+  if (const auto it = failed.find(key); it != failed.end() && it->second == stamp) return std::nullopt;
+  const auto data = platform::Runtime::current().modules().require(moduleName, place);
   auto module = data ? platform::parseSheetModule(*data) : std::nullopt;
   if (module) {
-    failed.erase(moduleName);
+    failed.erase(key);
   } else {
-    KPUtil::logError("loadSpriteSheet() no usable sprite-sheet module " + moduleName);
-    failed[moduleName] = stamp;
+    KPUtil::logError("loadSpriteSheet() no usable sprite-sheet module " + place.name(moduleName));
+    failed[key] = stamp;
   }
   return module;
 }
@@ -62,6 +65,13 @@ std::optional<SpriteSheet> loadSpriteSheet(const std::string& moduleName, const 
   auto module = readSheetModule(moduleName);
   if (!module) return std::nullopt;
   auto imageSheet = platform::newImageSheet(imageFile, imageDir, module->getSheet());
+  return SpriteSheet{moduleName, std::move(*module), std::move(imageSheet)};
+}
+
+std::optional<SpriteSheet> loadSpriteSheet(const std::string& moduleName, const platform::FilePlace& place) {
+  auto module = readSheetModule(moduleName, place);
+  if (!module) return std::nullopt;
+  auto imageSheet = platform::newImageSheet(place.name(moduleName + ".png"), place.dir, module->getSheet());
   return SpriteSheet{moduleName, std::move(*module), std::move(imageSheet)};
 }
 

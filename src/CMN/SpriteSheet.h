@@ -6,6 +6,7 @@
 
 #include "platform/display/Image.h"
 #include "platform/display/ImageSheet.h"
+#include "platform/system/FilePlace.h"
 #include "platform/system/FileSystem.h"
 
 namespace CMN {
@@ -23,7 +24,8 @@ struct SpriteSheet {
 
 // The sheet description of a module from the module cache. A module that is missing or malformed
 // gives one error line, not one at every use: it is looked for again only once its file has changed.
-std::optional<platform::SheetModule> readSheetModule(const std::string& moduleName);
+std::optional<platform::SheetModule> readSheetModule(const std::string& moduleName,
+                                                     const platform::FilePlace& place = {});
 
 // The module (as readSheetModule reads it) and its image, the module name + ".png" in `imageDir`. None when
 // the module is missing or malformed.
@@ -33,6 +35,9 @@ std::optional<SpriteSheet> loadSpriteSheet(const std::string& moduleName,
 // pictures lie in its "images" folder.
 std::optional<SpriteSheet> loadSpriteSheet(const std::string& moduleName, const std::string& imageFile,
                                            platform::Directory imageDir = platform::Directory::resource);
+
+// The module and its image, the module name + ".png", both read from `place`.
+std::optional<SpriteSheet> loadSpriteSheet(const std::string& moduleName, const platform::FilePlace& place);
 
 // The frame name an attachment's picture has: the last "/"-separated part of its name.
 std::string attachmentPictureKey(const std::string& attachmentName);

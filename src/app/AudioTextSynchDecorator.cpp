@@ -57,7 +57,7 @@ void AudioTextSynchDecorator::placeBackground() {
 // Every sound is loaded here, so that reading never waits for a file.
 void AudioTextSynchDecorator::layoutSegment(const TextSegment& segment, int number) {
   if (!options_.hideText && !segment.audio.empty())
-    sounds_.push_back(platform::audio().loadSound(segment.audio));
+    sounds_.push_back(platform::audio().loadSound(options_.files.name(segment.audio), options_.files.dir));
   if (segment.isOpenBlank()) {
     placeLabel(std::string(static_cast<std::size_t>(std::max(segment.blankSize, 0)), '_'), {});
     const auto& blank = *labels_.back();

@@ -10,6 +10,7 @@
 #include "platform/display/Geometry.h"
 #include "platform/display/Group.h"
 #include "platform/display/Text.h"
+#include "platform/system/FilePlace.h"
 
 namespace app {
 
@@ -21,6 +22,7 @@ struct AudioTextSynchOptions {
   std::optional<platform::Color> highlightColor;
   bool hideText = false;  // plain words as asterisks, open blanks as underscores, nothing to read
   std::shared_ptr<platform::DisplayObject> backgroundImage;
+  platform::FilePlace files;  // where the segments' sounds lie
 };
 
 // The printed text of one story scene, one embossed label per word, read aloud segment after

@@ -86,13 +86,13 @@ bool GhostWordChoice::presentBlank(SceneRecord& scene, int blankNumber,
 
 void GhostWordChoice::loadGhostSheet(const std::string& moduleName) {
   unloadGhostSheet();
-  ghostSheet_ = CMN::loadSpriteSheet(moduleName);
+  ghostSheet_ = CMN::loadSpriteSheet(moduleName, context_.storyFiles);
 }
 
 void GhostWordChoice::unloadGhostSheet() {
   if (!ghostSheet_) return;
   // The next scene's sheet, or the same scene's when it is redone, is read afresh.
-  runtime().modules().unload(ghostSheet_->moduleName);
+  runtime().modules().unload(ghostSheet_->moduleName, context_.storyFiles);
   ghostSheet_.reset();
 }
 
@@ -189,7 +189,7 @@ void GhostWordChoice::startPuzzle(const WordChoice& choice, Point smokeAt) {
   cleanPuzzle();
   puzzle_ = platform::make<zadozudavu::PuzzlePlayDecorator>();
   puzzle_->decorate(
-      choice.text, choice.audio,
+      choice.text, context_.storyFiles.name(choice.audio),
       {.puzzleCompletedCallbackFxn = platform::guard(this, [this] { onPuzzleCompleted(); }),
        .holeOutlineColor = kHoleOutlineColor,
        .holeColor = kHoleColor,
@@ -199,7 +199,8 @@ void GhostWordChoice::startPuzzle(const WordChoice& choice, Point smokeAt) {
                                                     -screen.screenHeight / 2, screen.screenHeight / 2},
        .wordArray = choice.letterArray,
        .letterColor = kLetterColor,
-       .phonicIdxArray = choice.phonicArray.value_or(std::vector<int>{})});
+       .phonicIdxArray = choice.phonicArray.value_or(std::vector<int>{}),
+       .assetDir = context_.storyFiles.dir});
   context_.puzzleLayer->insert(puzzle_);
   puzzle_->x = screen.W / 2;
   puzzle_->y = screen.H / 2;

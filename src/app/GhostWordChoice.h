@@ -33,6 +33,7 @@ struct GhostWordChoiceContext {
   SceneSound& ghostTouch;
   SceneSound& magicSpell;
   platform::particles::ParticleSystem& particles;
+  platform::FilePlace storyFiles;  // where the ghost sheet and the words' sounds lie
   // The chosen word is in the story data and, unless puzzles are skipped, has flown into its blank.
   std::function<void()> onBlankFilled;
 };

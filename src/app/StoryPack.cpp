@@ -78,8 +78,11 @@ std::vector<StoryPack> parseStoryPacks(const Json& list) {
 
 std::string storyPackFolder(const StoryPack& pack) {
   const auto& files = platform::Runtime::current().files();
-  return platform::files::join(
-      platform::files::join(files.root(platform::Directory::documents), kPacksFolder), pack.id);
+  return platform::files::join(files.root(platform::Directory::documents), storyPackFiles(pack).folder);
+}
+
+platform::FilePlace storyPackFiles(const StoryPack& pack) {
+  return {.dir = platform::Directory::documents, .folder = platform::files::join(kPacksFolder, pack.id)};
 }
 
 bool isStoryPackReady(const StoryPack& pack) {

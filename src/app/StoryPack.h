@@ -8,6 +8,7 @@
 #include "app/StoryData.h"
 #include "app/StoryRegistry.h"
 #include "platform/data/Json.h"
+#include "platform/system/FilePlace.h"
 
 namespace app {
 
@@ -44,5 +45,7 @@ void validateStoryPacksOnAppStart(const std::vector<StoryPack>& packs);
 
 // The pack's story, its files to be read from storyPackFolder. Empty when the pack is not ready.
 StoryData loadStoryPackData(const StoryPack& pack);
+// storyPackFolder as a place the story scenes read files from.
+platform::FilePlace storyPackFiles(const StoryPack& pack);
 
 }  // namespace app

@@ -92,10 +92,10 @@ void StorySelectorScene::makeShelf() {
   panels_ = std::make_shared<CMN::PanelList>();
   for (const app::StoryBook& book : app::loadStoryRegistry()) {
     auto panel = platform::make<app::BookPanel>();
-    panel->decorate(book, interfaceSheet_,
-                    platform::guard(this, [this, data = book.data](app::BookPanel& tapped) {
-                      onBookTap(tapped, [data] { return app::loadStoryData(data); });
-                    }));
+    panel->decorate(
+        book, interfaceSheet_, platform::guard(this, [this, data = book.data](app::BookPanel& tapped) {
+          onBookTap(tapped, [data] { return app::StoryParams{.sceneData = app::loadStoryData(data)}; });
+        }));
     books_.push_back(panel);
     panels_->push_back(panel);
   }
@@ -177,7 +177,9 @@ void StorySelectorScene::stopAudio() {
 // A pack on the device opens like any book; one still to be fetched downloads first, with its
 // percentage on the book, and opens once it is in and checked. A failure says so on the book.
 void StorySelectorScene::onPackTap(app::BookPanel& panel, const app::StoryPack& pack) {
-  auto open = [pack] { return app::loadStoryPackData(pack); };
+  auto open = [pack] {
+    return app::StoryParams{.sceneData = app::loadStoryPackData(pack), .files = app::storyPackFiles(pack)};
+  };
   if (app::isStoryPackReady(pack)) {
     onBookTap(panel, open);
     return;
@@ -250,13 +252,10 @@ void StorySelectorScene::landGhost(const std::shared_ptr<platform::DisplayObject
 }
 
 void StorySelectorScene::openStory(const StoryLoader& open) {
-  app::StoryData story = open();
+  app::StoryParams story = open();
   KPUtil::logEvent("Select Story");
-  platform::composer::gotoScene(
-      WordSelectionScene::kName,
-      {.effect = "crossFade",
-       .time = kStoryFadeMs,
-       .params = app::StoryParams{.sceneData = std::move(story), .sceneNumber = 1}});
+  platform::composer::gotoScene(WordSelectionScene::kName,
+                                {.effect = "crossFade", .time = kStoryFadeMs, .params = std::move(story)});
 }
 
 void StorySelectorScene::cancelTimers() {

@@ -11,6 +11,7 @@
 #include "app/BookPanel.h"
 #include "app/ParentsCorner.h"
 #include "app/StoryPack.h"
+#include "app/StoryParams.h"
 #include "platform/audio/Audio.h"
 #include "platform/motion/Timer.h"
 #include "platform/scene/Scene.h"
@@ -69,7 +70,7 @@ class StorySelectorScene : public platform::Scene {
   void onVoiceEnded(const platform::AudioCompletion& done);
   void stopAudio();
 
-  using StoryLoader = std::function<app::StoryData()>;
+  using StoryLoader = std::function<app::StoryParams()>;
   void onBookTap(app::BookPanel& panel, const StoryLoader& open);
   void onPackTap(app::BookPanel& panel, const app::StoryPack& pack);
   void onPackProgress(app::BookPanel& panel, const std::string& status, std::optional<double> pct,

@@ -108,6 +108,7 @@ void WordSelectionScene::takeParams(const platform::SceneEvent& event) {
   if (const auto* params = std::any_cast<app::StoryParams>(&event.params)) {
     sceneData_ = params->sceneData;
     sceneNumber_ = params->sceneNumber;
+    storyFiles_ = params->files;
   } else if (event.params.has_value()) {
     KPUtil::logError("WordSelectionScene.create() the parameters are not a story");
   }
@@ -198,6 +199,7 @@ void WordSelectionScene::makeWordChoice() {
                                   .ghostTouch = ghostTouch_,
                                   .magicSpell = magicSpell_,
                                   .particles = particles_,
+                                  .storyFiles = storyFiles_,
                                   .onBlankFilled = platform::guard(this, [this] { onBlankFilled(); })});
 }
 
@@ -269,7 +271,9 @@ void WordSelectionScene::showIntroAnimation() {
   replaceBackground(scene.backgroundImage, *backgroundLayer_);
   cleanClip();
   // "idle" loops after "play", so the intro never completes; it stays until the clip is replaced.
-  makeClip({.scale = kClipScale,
+  makeClip({.assetDir = storyFiles_.dir,
+            .assetFolder = storyFiles_.folder,
+            .scale = kClipScale,
             .jsonFile = scene.introJSON,
             .spriteSheets = scene.introSprites,
             .animations = {{.name = "play", .loop = false, .audio = scene.introSound},
@@ -297,7 +301,8 @@ void WordSelectionScene::buildStoryText() {
                            .textColor = kTextColor,
                            .highlightColor = kHighlightColor,
                            .hideText = masked,
-                           .backgroundImage = scrollPicture_});
+                           .backgroundImage = scrollPicture_,
+                           .files = storyFiles_});
 }
 
 void WordSelectionScene::playSceneClip(std::function<void()> onComplete) {
@@ -307,7 +312,9 @@ void WordSelectionScene::playSceneClip(std::function<void()> onComplete) {
   const std::string clipName = app::clipNameOf(scene);
   if (const auto background = app::backgroundFileOf(scene)) replaceBackground(*background, *playLayer_);
   cleanClip();
-  CMN::SpineVideoClipOptions options{.scale = kClipScale,
+  CMN::SpineVideoClipOptions options{.assetDir = storyFiles_.dir,
+                                     .assetFolder = storyFiles_.folder,
+                                     .scale = kClipScale,
                                      .jsonFile = scene.json + clipName + ".json",
                                      .spriteSheets = scene.spriteSheets,
                                      .animations = {{.name = clipName, .loop = false}},
@@ -505,7 +512,8 @@ void WordSelectionScene::showButton(const std::shared_ptr<CMN::ButtonDecorator>&
 void WordSelectionScene::replaceBackground(const std::string& file, platform::Group& layer) {
   const StoryScreen screen = StoryScreen::current();
   removeBackground();
-  backgroundPicture_ = platform::newImageRect(file, screen.fullBleedWidth, screen.fullBleedHeight);
+  backgroundPicture_ = platform::newImageRect(storyFiles_.name(file), storyFiles_.dir, screen.fullBleedWidth,
+                                              screen.fullBleedHeight);
   if (!backgroundPicture_) return;
   backgroundPicture_->x = screen.W / 2;
   backgroundPicture_->y = screen.H / 2;

@@ -109,6 +109,7 @@ class WordSelectionScene : public platform::Scene {
   app::SceneRecord* sceneAt(int number);
 
   app::StoryData sceneData_;
+  platform::FilePlace storyFiles_;
   int sceneNumber_ = 1;
   int blankNumber_ = 1;
   app::SceneRecord* currentScene_ = nullptr;

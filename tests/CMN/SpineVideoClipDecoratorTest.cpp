@@ -265,6 +265,33 @@ TEST_F(ClipTest, AZippedClipIsExtractedOnceAndReadFromTheCachesAfterwards) {
   }
 }
 
+// A downloaded story's clip names its files as a built-in one does; all of them come from its folder,
+// and its extracted file is kept apart from a built-in clip's of the same name.
+TEST_F(ClipTest, AClipInAFolderReadsItsArchiveSheetsAndSoundFromThereAndCachesItApart) {
+  const std::string folder = documentsPath("packs/p");
+  makeZip(platform::testing::preparePath(folder, "clip.json.zip"), "clip.json", kClip);
+  platform::files::writeText(platform::testing::preparePath(folder, "sheet_p.json"),
+                             cmn::testing::sheetModuleJson({{"body", 20, 10}, {"shared", 12, 8}}, 32, 16));
+  platform::testing::writeFileBelow(folder, "sheet_p.png", platform::testing::pngBytes(32, 16));
+  platform::testing::writeFileBelow(folder, "clip.wav", platform::testing::wavBytes(300));
+  auto clip = makeClip({.assetDir = Directory::documents,
+                        .assetFolder = "packs/p",
+                        .jsonFile = "clip.json.zip",
+                        .spriteSheets = std::vector<std::string>{"sheet_p"},
+                        .animations = {{"play"}},
+                        .audioFile = "clip.wav"});
+  clip->play({.onComplete = countCompletion});
+  ASSERT_TRUE(platform::testing::pumpUntil(rt, [&] { return completions == 1; }));
+  EXPECT_FALSE(log.contains("ERROR"));
+  EXPECT_TRUE(platform::files::exists(*rt.files().pathForFile("packs/p/clip.json", Directory::caches)));
+  EXPECT_FALSE(platform::files::exists(*rt.files().pathForFile("clip.json", Directory::caches)));
+  const auto plays = records(AudioRecord::Kind::play);
+  ASSERT_EQ(plays.size(), 1u);
+  EXPECT_EQ(plays[0].file, "packs/p/clip.wav");
+  clip->clean();
+  EXPECT_FALSE(rt.modules().isLoaded("sheet_p", {Directory::documents, "packs/p"}));
+}
+
 TEST_F(ClipTest, AMissingOrBrokenArchiveIsLoggedAndTheClipWaitsForEver) {
   struct Case {
     const char* name;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "KitTest.h"
+#include "DecoratorTest.h"
 #include "platform/core/Runtime.h"
 #include "platform/system/ModuleRegistry.h"
 
@@ -11,7 +11,7 @@ namespace {
 constexpr const char* kGoodSheet = R"({"sheet": {"frames": [{"x": 0, "y": 0, "width": 4, "height": 4}]},
   "frameIndex": {"dot": 1}})";
 
-class SpriteSheetTest : public cmn::testing::KitTest {};
+class SpriteSheetTest : public cmn::testing::DecoratorTest {};
 
 // Each clip and each letter looks its sheets up again: a bad sheet must cost one line, not one per use.
 TEST_F(SpriteSheetTest, AModuleThatCannotBeReadIsReportedOncePerVersionOfIt) {
@@ -32,6 +32,27 @@ TEST_F(SpriteSheetTest, AModuleThatCannotBeReadIsReportedOncePerVersionOfIt) {
   EXPECT_EQ(mended->getFrameIndex("dot"), 1);
   writeResource("no_sheet.json", kGoodSheet);
   EXPECT_TRUE(CMN::readSheetModule("no_sheet")) << "a module that was missing is looked for again";
+}
+
+// A pack's sheet shares its name with a built-in one; both its module and its picture come from the
+// pack's folder.
+TEST_F(SpriteSheetTest, ASheetInAnotherPlaceReadsModuleAndPictureFromThere) {
+  writeResource("ghosts.json", R"({"sheet": {"frames": [{"x": 0, "y": 0, "width": 2, "height": 2}]},
+    "frameIndex": {"builtIn": 1}})");
+  writePng("ghosts.png");
+  const platform::FilePlace pack{.dir = platform::Directory::documents, .folder = "story_packs/p"};
+  EXPECT_FALSE(CMN::loadSpriteSheet("ghosts", pack));
+  EXPECT_EQ(log.count("ERROR: loadSpriteSheet() no usable sprite-sheet module story_packs/p/ghosts"), 1);
+
+  const std::string folder = documentsPath("story_packs/p");
+  platform::files::writeText(platform::testing::preparePath(folder, "ghosts.json"), kGoodSheet);
+  platform::testing::writeFileBelow(folder, "ghosts.png", platform::testing::pngBytes(4, 4));
+  const auto sheet = CMN::loadSpriteSheet("ghosts", pack);
+  ASSERT_TRUE(sheet) << "a module that was missing is looked for again";
+  EXPECT_TRUE(sheet->module.getFrameIndex("dot"));
+  EXPECT_FALSE(sheet->module.getFrameIndex("builtIn"));
+  EXPECT_TRUE(sheet->newFrameImage("dot")) << "the picture was read from the pack";
+  EXPECT_TRUE(CMN::loadSpriteSheet("ghosts")->module.getFrameIndex("builtIn"));
 }
 
 }  // namespace

@@ -2,11 +2,14 @@
 
 #include "CMN/AssetManifest.h"
 #include "CMN/online/OnlineTest.h"
+#include "app/Ghost.h"
 #include "app/QuietServices.h"
 #include "app/Startup.h"
 #include "app/StoryPackCheck.h"
 #include "app/StoryPackOffer.h"
 #include "app/StorySelectorScene.h"
+#include "app/WordSelectionScene.h"
+#include "platform/audio/HeadlessAudioBackend.h"
 #include "platform/data/Md5.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/system/ModuleRegistry.h"
@@ -16,6 +19,7 @@
 namespace {
 
 constexpr const char* kData = "story_momo_data";
+constexpr const char* kPackFolder = "story_packs/momo/";
 
 // A build with story packs on, whose content server serves the second story as a pack; the app has
 // listed it before, so the shelf offers it at once.
@@ -68,6 +72,20 @@ class StoryPackShelfTest : public cmn::testing::OnlineTest {
   app::BookPanel& packBook() { return *selector()->bookPanels().back(); }
   void tapPackBook() { packBook().tapHandler({.phase = "ended"}); }
 
+  // The sounds played so far whose file lies in the pack's folder.
+  std::set<std::string> packSoundsPlayed() const {
+    std::set<std::string> out;
+    for (const auto& r : platform::headlessAudio()->records(platform::AudioRecord::Kind::play)) {
+      if (r.file.starts_with(kPackFolder)) out.insert(r.file.substr(std::string_view(kPackFolder).size()));
+    }
+    return out;
+  }
+  std::vector<std::shared_ptr<app::Ghost>> shownGhosts() {
+    auto all = rt.findByType<app::Ghost>();
+    std::erase_if(all, [](const auto& g) { return !platform::HeadlessRuntime::isShown(*g); });
+    return all;
+  }
+
   support::ResourceOverlay overlay{MORGLET_RESOURCES_DIR, platform::files::join(rt.dataFolder(), "overlay")};
 };
 
@@ -97,6 +115,35 @@ TEST_F(StoryPackShelfTest, WithoutNetworkTheBookSaysSoAndNothingElseChanges) {
   settle();
   EXPECT_EQ(rt.scenes().currentSceneName(), StorySelectorScene::kName);
   EXPECT_FALSE(platform::files::exists(app::storyPackFolder(app::offeredStoryPacks().at(0))));
+}
+
+// With the built-in copy of every file the story names gone from the resource tree, the pack's
+// story still shows its ghosts, reads its text and plays a chosen word's clip, all from the pack.
+TEST_F(StoryPackShelfTest, APackStoryPlaysFromItsOwnFolderAlone) {
+  const app::StoryData built = app::loadStoryData(kData);
+  overlay.remove(platform::ModuleRegistry::fileNameOf(kData));
+  for (const std::string& file : app::storyFilesOf(built)) overlay.remove(file);
+  CMN::globals().kSkipPuzzlePlay = true;
+  tapPackBook();
+  ASSERT_TRUE(pumpUntil([&] { return rt.scenes().currentSceneName() == WordSelectionScene::kName; }));
+  auto& story = *dynamic_cast<WordSelectionScene*>(rt.scenes().scene(WordSelectionScene::kName));
+  const app::SceneRecord& scene = story.sceneData().at(0);
+  int chosen = 0;
+  for (; chosen < 5; ++chosen) {
+    rt.advance(app::GhostWordChoice::kEntranceMs + 50);
+    const auto ghosts = shownGhosts();
+    if (ghosts.empty()) break;
+    const auto at = ghosts.front()->localToContent(0, 0);
+    rt.tap(at.x, at.y);
+    rt.advance(3000);
+  }
+  ASSERT_GT(chosen, 0) << "the ghosts, drawn from the pack's sheet, came in";
+  const std::string clipSound = scene.audio + app::clipNameOf(scene) + ".mp3";
+  ASSERT_TRUE(pumpUntil([&] { return packSoundsPlayed().count(clipSound) > 0; })) << clipSound;
+  EXPECT_TRUE(packSoundsPlayed().count(scene.introSound)) << "the intro clip's sound";
+  EXPECT_TRUE(story.clip() && story.clip()->getSkeleton()) << "the word clip was read from the pack";
+  EXPECT_FALSE(log.contains("not found")) << "nothing was looked for in the resource tree";
+  EXPECT_FALSE(log.contains("no usable sprite-sheet module")) << "the ghost and clip sheets were whole";
 }
 
 }  // namespace

@@ -14,12 +14,19 @@ std::string ModuleRegistry::fileNameOf(const std::string& name) {
   return file + ".json";
 }
 
-std::shared_ptr<const nlohmann::json> ModuleRegistry::require(const std::string& name) {
-  if (auto it = cache_.find(name); it != cache_.end()) return it->second;
-  const auto path = files_.pathForFile(fileNameOf(name));
+std::string ModuleRegistry::keyOf(const std::string& name, const FilePlace& place) {
+  if (place == FilePlace{}) return name;
+  return std::string(directoryName(place.dir)) + ":" + place.name(fileNameOf(name));
+}
+
+std::shared_ptr<const nlohmann::json> ModuleRegistry::require(const std::string& name,
+                                                              const FilePlace& place) {
+  const std::string key = keyOf(name, place);
+  if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+  const auto path = files_.pathForFile(place.name(fileNameOf(name)), place.dir);
   const auto text = path ? files::readText(*path) : std::nullopt;
   if (!text) {
-    logLine("module '" + name + "' not found");
+    logLine("module '" + name + "' not found" + (place.folder.empty() ? "" : " in " + place.folder));
     return nullptr;
   }
   auto data = json::decode(*text);
@@ -29,7 +36,7 @@ std::shared_ptr<const nlohmann::json> ModuleRegistry::require(const std::string&
     return nullptr;
   }
   auto held = std::make_shared<const nlohmann::json>(std::move(*data));
-  cache_[name] = held;
+  cache_[key] = held;
   return held;
 }
 

@@ -52,6 +52,26 @@ TEST(ModuleRegistry, DottedNamesAreFoldersAndModulesAreCachedUntilDropped) {
   EXPECT_EQ((*f.rt.modules().require("zadozudavu.star_sprite"))["v"], 2);
 }
 
+// A downloaded pack names its modules as the resource tree does: its copy must neither be served
+// for the built-in one nor be confused with it in the cache.
+TEST(ModuleRegistry, AModuleInAnotherPlaceIsReadFromThereAndCachedApart) {
+  ResourceFolder f;
+  LogCapture log;
+  f.writeText("story/momo.json", R"({"v": "built-in"})");
+  const FilePlace pack{.dir = Directory::documents, .folder = "story_packs/momo"};
+  EXPECT_FALSE(f.rt.modules().require("story.momo", pack)) << "not in the pack yet";
+  EXPECT_TRUE(log.contains("module 'story.momo' not found in story_packs/momo"));
+  files::writeText(platform::testing::preparePath(f.rt.files().root(Directory::documents),
+                                                  "story_packs/momo/story/momo.json"),
+                   R"({"v": "pack"})");
+  f.rt.modules().unload("story.momo", pack);
+  EXPECT_EQ((*f.rt.modules().require("story.momo", pack))["v"], "pack");
+  EXPECT_EQ((*f.rt.modules().require("story.momo"))["v"], "built-in");
+  f.rt.modules().unload("story.momo", pack);
+  EXPECT_FALSE(f.rt.modules().isLoaded("story.momo", pack));
+  EXPECT_TRUE(f.rt.modules().isLoaded("story.momo")) << "dropping the pack's copy keeps the built-in one";
+}
+
 TEST(ModuleRegistry, MissingOrBrokenModulesGiveNoneAndALogLine) {
   ResourceFolder f;
   LogCapture log;
