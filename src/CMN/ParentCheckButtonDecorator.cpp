@@ -7,6 +7,21 @@
 #include "platform/input/Input.h"
 
 namespace CMN {
+
+namespace {
+// The grey of a held face, as the selector's feedback button has it.
+constexpr double kHeldGrey = 0.3922;
+}  // namespace
+
+void DarkeningFace::tint(bool pressed) {
+  const double grey = pressed ? kHeldGrey : 1;
+  if (background_) background_->setFillColor(grey, grey, grey);
+}
+
+void DarkeningFace::setBackground(std::shared_ptr<platform::Image> background) {
+  background_ = std::move(background);
+  if (background_) insert(background_);
+}
 namespace {
 
 constexpr double kMsgGapBeside = 3;

@@ -6,6 +6,7 @@
 
 #include "CMN/ParentCheckChallenge.h"
 #include "platform/display/Group.h"
+#include "platform/display/Image.h"
 #include "platform/input/TouchEvent.h"
 #include "platform/motion/Transition.h"
 
@@ -17,6 +18,19 @@ class Tintable {
  public:
   virtual ~Tintable() = default;
   virtual void tint(bool pressed) = 0;
+};
+
+// The usual face of a gated button: a group whose background picture turns grey while it is held.
+class DarkeningFace : public platform::Group, public Tintable {
+ public:
+  void tint(bool pressed) override;
+
+ protected:
+  // Inserts the background (none when its picture could not be made) below what comes after it.
+  void setBackground(std::shared_ptr<platform::Image> background);
+
+ private:
+  std::shared_ptr<platform::Image> background_;
 };
 
 struct CheckMsgOffset {

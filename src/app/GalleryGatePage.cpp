@@ -8,26 +8,17 @@ namespace app {
 namespace {
 
 constexpr double kFaceWidth = 100, kFaceHeight = 30;
-// The grey of a pressed face, as the selector's feedback button has it.
-constexpr double kPressedGrey = 0.3922;
 
 // A labelled face that darkens while the gate holds it.
-class GateFace : public platform::Group, public CMN::Tintable {
+class GateFace : public CMN::DarkeningFace {
  public:
   explicit GateFace(const std::string& label) {
-    background_ = platform::newImageRect("CMN/cmn_images/CMN_Btn_ParentCheckBg.png", kFaceWidth, kFaceHeight);
-    if (background_) insert(background_);
+    setBackground(
+        platform::newImageRect("CMN/cmn_images/CMN_Btn_ParentCheckBg.png", kFaceWidth, kFaceHeight));
     auto text = platform::newText({.text = label, .font = "Nunito-Regular", .fontSize = 13});
     text->setFillColor(0, 0, 0);
     insert(text);
   }
-  void tint(bool pressed) override {
-    const double grey = pressed ? kPressedGrey : 1;
-    if (background_) background_->setFillColor(grey, grey, grey);
-  }
-
- private:
-  std::shared_ptr<platform::Image> background_;
 };
 
 }  // namespace

@@ -17,14 +17,13 @@ namespace {
 namespace KPUtil = CMN::KPUtil;
 
 constexpr const char* kButtonImage = "zadozudavu/images/Btn_Yellow.png";
-constexpr double kPressedGrey = 0.3922;
 constexpr const char* kMessageBackground = "zadozudavu/images/Option_Background.png";
 constexpr const char* kMessageClose = "zadozudavu/images/Btn_Close.png";
 constexpr const char* kMessageCloseOver = "zadozudavu/images/Btn_Close_Over.png";
 
 // The button's face: the label on its yellow background, anchored at its top centre, darkened
 // while the gate holds it.
-class ParentsButtonFace : public platform::Group, public CMN::Tintable {
+class ParentsButtonFace : public CMN::DarkeningFace {
  public:
   ParentsButtonFace() {
     const auto label = KPUtil::getLocalizedString("feedback", "forParentsFeedback_btn",
@@ -36,21 +35,12 @@ class ParentsButtonFace : public platform::Group, public CMN::Tintable {
     text->setFillColor(0.1, 0, 0.5, 1);
     const double width = text->width() + ParentsCorner::kLabelMarginWidth;
     const double height = text->height() + ParentsCorner::kLabelMarginHeight;
-    background_ = platform::newImageRect(KPUtil::getLocalizedFilePath(kButtonImage), width, height);
-    if (background_) {
-      background_->y = height / 2;
-      insert(background_);
-    }
+    auto background = platform::newImageRect(KPUtil::getLocalizedFilePath(kButtonImage), width, height);
+    if (background) background->y = height / 2;
+    setBackground(std::move(background));
     text->y = height / 2;
     insert(text);
   }
-  void tint(bool pressed) override {
-    const double grey = pressed ? kPressedGrey : 1;
-    if (background_) background_->setFillColor(grey, grey, grey);
-  }
-
- private:
-  std::shared_ptr<platform::Image> background_;
 };
 
 }  // namespace

@@ -50,7 +50,7 @@ TEST_F(BuildSettingsTest, AServicesFileHoldsOnlyKnownServersWithPlainAddresses) 
           Case{R"({"remote": "ftp://a.test"})", false},
           Case{R"({"remote": "http://a.test/"})", false},
           Case{R"({"remote": "http://a.test/?k=1"})", false},
-          Case{R"({"remote": "http://a test"})", false},
+          Case{R"({"remote": "http://a.test with a space"})", false},
           Case{R"({"content": []})", false},
           Case{R"({"content": ["http://a.test", 5]})", false},
           Case{R"({"kissMetricsKey": "http://a.test"})", false},

@@ -343,10 +343,10 @@ TEST(SafeFileName, OnlyOnePlainBoundedPathComponentIsSafe) {
 
 TEST(DownloadAssetID, TheFileNameComesFromTheLastSegmentOrTheAssetIDField) {
   using ServerUtil::parseURLParamsForDownloadAssetID;
-  EXPECT_EQ(parseURLParamsForDownloadAssetID("http://h/assets/pack@2x.zip"), "pack@2x.zip");
-  EXPECT_EQ(parseURLParamsForDownloadAssetID("http://h/download?assetID=story1.zip"), "story1.zip");
-  EXPECT_EQ(parseURLParamsForDownloadAssetID("http://h/readme"), std::nullopt);
-  EXPECT_EQ(parseURLParamsForDownloadAssetID("http://h/readme?x=1"), std::nullopt);
+  EXPECT_EQ(parseURLParamsForDownloadAssetID("http://h.test/assets/pack@2x.zip"), "pack@2x.zip");
+  EXPECT_EQ(parseURLParamsForDownloadAssetID("http://h.test/download?assetID=story1.zip"), "story1.zip");
+  EXPECT_EQ(parseURLParamsForDownloadAssetID("http://h.test/readme"), std::nullopt);
+  EXPECT_EQ(parseURLParamsForDownloadAssetID("http://h.test/readme?x=1"), std::nullopt);
   EXPECT_EQ(parseURLParamsForDownloadAssetID("a.zi"), std::nullopt);
 }
 
