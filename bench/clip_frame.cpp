@@ -13,8 +13,8 @@
 #include "CMN/SpriteSheet.h"
 #include "FrameShare.h"
 #include "app/StoryData.h"
+#include "platform/core/DeviceRuntime.h"
 #include "platform/display/Group.h"
-#include "platform/headless/HeadlessRuntime.h"
 #include "platform/skeleton/AnimationState.h"
 #include "platform/skeleton/AnimationStateData.h"
 #include "platform/skeleton/Skeleton.h"
@@ -48,7 +48,7 @@ void addWordClips(const FileSystem& fs, const app::SceneRecord& scene, std::vect
 }
 
 struct HeaviestClip {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   std::string error;
   WordClip clip;
   std::shared_ptr<Group> group = newGroup();

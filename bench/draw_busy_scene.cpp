@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "FrameShare.h"
+#include "platform/core/DeviceRuntime.h"
 #include "platform/display/Group.h"
 #include "platform/display/Image.h"
 #include "platform/display/Mask.h"
 #include "platform/display/Text.h"
-#include "platform/headless/HeadlessRuntime.h"
 #include "platform/headless/ResourceFolder.h"
 #include "platform/sdl/PixelPng.h"
 #include "platform/sdl/SdlWindow.h"

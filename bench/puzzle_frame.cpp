@@ -8,9 +8,9 @@
 
 #include "CMN/GlobalConfig.h"
 #include "FrameShare.h"
+#include "platform/core/DeviceRuntime.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
-#include "platform/headless/HeadlessRuntime.h"
 #include "platform/headless/ResourceFolder.h"
 #include "zadozudavu/EyeSheetFixture.h"
 #include "zadozudavu/PuzzlePlayDecorator.h"
@@ -39,7 +39,7 @@ void BM_PuzzleFrame(benchmark::State& state) {
   {
     platform::testing::ResourceFolder res;
     writeResources(res);
-    HeadlessRuntime& rt = res.rt;
+    DeviceRuntime& rt = res.rt;
     CMN::globals().kScreenWidth = 480;
     CMN::globals().kScreenHeight = 320;
     seedRandom(1);

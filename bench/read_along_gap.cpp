@@ -36,9 +36,9 @@
 #include "app/StoryData.h"
 #include "app/WordSelectionScene.h"
 #include "platform/audio/Audio.h"
+#include "platform/core/DeviceRuntime.h"
 #include "platform/core/Log.h"
 #include "platform/display/Text.h"
-#include "platform/headless/HeadlessRuntime.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/sdl/MixerAudioBackend.h"
 #include "platform/sdl/SdlWindow.h"
@@ -251,7 +251,7 @@ void BM_ReadAlongGap(benchmark::State& state) {
   // The hearing model above is the dummy driver's; it also needs no sound card.
   setenv("SDL_AUDIODRIVER", "dummy", /*overwrite=*/1);
   for (auto _ : state) {
-    HeadlessRuntime rt;
+    DeviceRuntime rt;
     LogCapture quiet;
     rt.files().setRoot(Directory::resource, MORGLET_RESOURCES_DIR);
     rt.setScreenSize(kWindowWidth, kWindowHeight);

@@ -11,10 +11,10 @@
 #include <string>
 
 #include "CMN/PanelScrollViewDecorator.h"
+#include "platform/core/DeviceRuntime.h"
 #include "platform/display/Group.h"
 #include "platform/display/Image.h"
 #include "platform/display/Text.h"
-#include "platform/headless/HeadlessRuntime.h"
 #include "platform/headless/ResourceFolder.h"
 #include "platform/motion/Transition.h"
 #include "platform/sdl/SdlWindow.h"

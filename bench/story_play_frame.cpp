@@ -1,7 +1,7 @@
 // The engine's update of the busiest frame of story play — the letter puzzle of the longest word
 // with its letters floating, the smoke and the sparkles flying, the intro clip playing under it —
 // against a frame of the same scene while the child is still choosing (ghosts floating over the
-// intro clip), in the same run. Drawing is left out: the headless runtime has no renderer.
+// intro clip), in the same run. Drawing is left out: a runtime on the virtual clock has no renderer.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -15,9 +15,9 @@
 #include "app/StoryData.h"
 #include "app/StoryParams.h"
 #include "app/WordSelectionScene.h"
+#include "platform/core/DeviceRuntime.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
-#include "platform/headless/HeadlessRuntime.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/system/FileSystem.h"
 
@@ -32,7 +32,7 @@ constexpr const char* kFirstWord = "cocoa";
 constexpr const char* kLongestWord = "red bus";
 
 struct StoryPlay {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   LogCapture quiet;
   std::string error;
 

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "FrameShare.h"
+#include "platform/core/DeviceRuntime.h"
 #include "platform/display/Fonts.h"
 #include "platform/display/Text.h"
-#include "platform/headless/HeadlessRuntime.h"
 
 using namespace platform;
 
@@ -26,7 +26,7 @@ std::string question(const std::string& code) {
 }
 
 void layOut(benchmark::State& state, const std::string& code) {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   setTextLanguage(code);
   const std::string text = question(code);
   if (text.empty()) {

@@ -17,9 +17,9 @@
 #include "app/Screenshots.h"
 #include "app/Startup.h"
 #include "platform/audio/Audio.h"
+#include "platform/core/DeviceRuntime.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
-#include "platform/headless/HeadlessRuntime.h"
 #include "platform/native/Native.h"
 #include "platform/net/Network.h"
 #include "platform/sdl/DesktopSystemBackend.h"
@@ -73,7 +73,7 @@ void seedOf(const app::CommandLine& line) {
 // A window's documents lie in the user's data folder, and its caches and temporary files in one app
 // folder under the user's cache folder, so that moving a file from one to the other stays on one
 // filesystem. --data-dir holds all three, and so does a headless run's temporary folder.
-void useUserCacheFolder(platform::HeadlessRuntime& runtime, const app::CommandLine& line) {
+void useUserCacheFolder(platform::DeviceRuntime& runtime, const app::CommandLine& line) {
   if (line.dataDir) return;
   const std::string cache = app::defaultCacheDir();
   runtime.files().setRoot(platform::Directory::caches, cache + "/Caches");
@@ -88,7 +88,7 @@ constexpr const char* kDefaultEnvironment = "simulator";
 #endif
 
 // The runtime both kinds of run share: folders, seed, screen, environment and what this computer is.
-void prepare(platform::HeadlessRuntime& runtime, const app::CommandLine& line) {
+void prepare(platform::DeviceRuntime& runtime, const app::CommandLine& line) {
   runtime.files().setRoot(platform::Directory::resource, resourcesOf(line));
   if (line.debug) platform::logLine("DEBUG: resources " + resourcesOf(line));
   seedOf(line);
@@ -148,7 +148,7 @@ CMN::GlobalConfig buildOf(const app::CommandLine& line) {
 // A headless run keeps the app's folders in a fresh temporary folder unless --data-dir names one, so
 // that its virtual clock never writes a made-up time into a person's own documents.
 int runHeadless(const app::CommandLine& line) {
-  platform::HeadlessRuntime runtime(line.dataDir.value_or(""));
+  platform::DeviceRuntime runtime(line.dataDir.value_or(""));
   prepare(runtime, line);
   std::unique_ptr<platform::sdl::OffscreenCanvas> canvas;
   std::unique_ptr<app::Screenshots> shots;
@@ -169,7 +169,7 @@ int runHeadless(const app::CommandLine& line) {
 }
 
 int runWindowed(const app::CommandLine& line) {
-  platform::HeadlessRuntime runtime(line.dataDir.value_or(app::defaultDataDir()));
+  platform::DeviceRuntime runtime(line.dataDir.value_or(app::defaultDataDir()));
   prepare(runtime, line);
   useUserCacheFolder(runtime, line);
   runtime.setUnixTimeNow(static_cast<double>(std::time(nullptr)));

@@ -29,7 +29,7 @@ TEST_F(AssetManagerTest, AWeakDeviceGetsOneStepLessThanItsScreenAndTheChoiceIsSt
   for (const Case& c :
        {Case{"Q88 ", true, std::nullopt, "@1x"}, Case{"Q88", true, "@2x", "@2x"},
         Case{"BlackBird  i8800", true, std::nullopt, "@1x"}, Case{"Pixel 7", false, std::nullopt, "@1x"}}) {
-    platform::HeadlessRuntime run(platform::files::join(rt.dataFolder(), c.model));
+    platform::DeviceRuntime run(platform::files::join(rt.dataFolder(), c.model));
     run.device().model = c.model;
     run.display().setScreenSize(c.retina ? 960 : 480, c.retina ? 640 : 320);
     EXPECT_EQ(AssetManager::getTargetImageSuffix(), c.target) << c.model;
@@ -49,7 +49,7 @@ TEST_F(AssetManagerTest, TheStoredChoiceHoldsForLaterLaunchesAndAnOverrideWaitsF
   EXPECT_EQ(AssetManager::getTargetImageSuffix(), std::nullopt) << "this run keeps its value";
   EXPECT_EQ(stored(), "@2x");
   {
-    platform::HeadlessRuntime nextLaunch(rt.dataFolder());
+    platform::DeviceRuntime nextLaunch(rt.dataFolder());
     nextLaunch.device().model = "Q88 ";
     EXPECT_EQ(AssetManager::getTargetImageSuffix(), "@2x");
   }
@@ -113,7 +113,7 @@ TEST_F(AssetManagerTest, ADescriptorBecomesTheOneFileOfThisDevicesResolutionAndL
        90},
   };
   for (const Case& c : cases) {
-    platform::HeadlessRuntime run(platform::files::join(rt.dataFolder(), c.what));
+    platform::DeviceRuntime run(platform::files::join(rt.dataFolder(), c.what));
     CMN::globals().kDebugTargetImageSuffix = c.target;
     AssetFileDescriptor file = c.file;
     AssetManager::initScaleNLanguageOnFile(file, {.languageCode = c.language});

@@ -4,8 +4,8 @@
 
 #include "CMN/KitTest.h"
 #include "platform/audio/WavFixture.h"
+#include "platform/core/DeviceRuntime.h"
 #include "platform/display/ImageFixtures.h"
-#include "platform/headless/HeadlessRuntime.h"
 #include "platform/headless/ResourceFolder.h"
 #include "platform/input/TouchEvent.h"
 #include "platform/system/FileSystem.h"

@@ -9,8 +9,8 @@
 #include <tuple>
 
 #include "CMN/GlobalConfig.h"
+#include "platform/core/DeviceRuntime.h"
 #include "platform/core/Log.h"
-#include "platform/headless/HeadlessRuntime.h"
 #include "platform/system/DeviceInfo.h"
 #include "platform/system/FileSystem.h"
 
@@ -71,7 +71,7 @@ class KitTest : public ::testing::Test {
     return platform::files::readText(documentsPath(name)).value_or("<no file>");
   }
 
-  platform::HeadlessRuntime rt;
+  platform::DeviceRuntime rt;
   std::string resources = platform::files::join(rt.dataFolder(), "resources");
   platform::LogCapture log;
 };

@@ -68,7 +68,7 @@ TEST_F(LocalizationTest, TheLanguageFollowsTheRulesOfEachPlatformAndTheDebugLoca
       {"Android", "en", "en", "US", "de_AT", "de", true, "AT"},
   };
   for (const LanguageCase& c : cases) {
-    platform::HeadlessRuntime run;  // the language is chosen once per run
+    platform::DeviceRuntime run;  // the language is chosen once per run
     run.device().platformName = c.platformName;
     run.device().uiLanguage = c.uiLanguage;
     run.device().localeLanguage = c.localeLanguage;
@@ -219,7 +219,7 @@ TEST_F(LocalizationTest, TheCurrencySymbolFollowsTheCountry) {
                         {"BR", "R$", "R$"},
                         {"BR", std::nullopt, ""}};
   for (const Case& c : cases) {
-    platform::HeadlessRuntime run;
+    platform::DeviceRuntime run;
     run.device().localeCountry = c.country;
     EXPECT_EQ(KPUtil::getCurrencySymbol({.defaultSymbol = c.defaultSymbol}), c.symbol) << c.country;
   }

@@ -151,7 +151,7 @@ TEST_F(MailTest, EveryOtherAnswerOfMailChimpIsAFailureWithItsMessageWhenItHasOne
 }
 
 TEST(IsValidEmail, TheFormOfATypedAddress) {
-  platform::HeadlessRuntime rt;
+  platform::DeviceRuntime rt;
   for (const char* good : {"first.last+tag@example.org", "a_b-c%d@host", "x@sub.domain-name.com"})
     EXPECT_TRUE(KPUtil::isValidEmail(std::string(good))) << good;
   for (const std::optional<std::string>& bad :

@@ -71,7 +71,7 @@ class ScrollerTest : public cmn::testing::DecoratorTest {
   std::shared_ptr<CMN::ButtonDecorator> arrow(int which) {
     return rt.findByImage(kArrow).at(which)->parent()->parent()->as<CMN::ButtonDecorator>();
   }
-  bool arrowShown(int which) { return platform::HeadlessRuntime::isShown(*arrow(which)); }
+  bool arrowShown(int which) { return platform::DeviceRuntime::isShown(*arrow(which)); }
 
   std::shared_ptr<CMN::PanelList> list = std::make_shared<CMN::PanelList>();
   std::vector<std::shared_ptr<Panel>> panels;

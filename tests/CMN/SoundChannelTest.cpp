@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/audio/WavFixture.h"
-#include "platform/headless/HeadlessRuntime.h"
+#include "platform/core/DeviceRuntime.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ using platform::testing::loadSilentSound;
 
 // A channel freed by the end of a sound goes to the next play, whoever makes it.
 TEST(SoundChannel, StopLeavesAChannelThatAnotherOwnerReusedAlone) {
-  platform::HeadlessRuntime rt;
+  platform::DeviceRuntime rt;
   CMN::SoundChannel mine, theirs;
   ASSERT_TRUE(mine.play(loadSilentSound("short.wav", 100)));
   const int channel = mine.channel();
@@ -31,7 +31,7 @@ TEST(SoundChannel, StopLeavesAChannelThatAnotherOwnerReusedAlone) {
 }
 
 TEST(SoundChannel, PlayStopsTheEarlierPlayPlayAlongsideLetsItRunAndOnlyTheLatestIsMine) {
-  platform::HeadlessRuntime rt;
+  platform::DeviceRuntime rt;
   const auto sound = loadSilentSound("long.wav", 1000);
   std::vector<AudioCompletion> seen;
   const auto record = [&](const AudioCompletion& c) { seen.push_back(c); };

@@ -83,7 +83,7 @@ TEST_F(SpriteLoaderTest, TheHighResolutionVariantIsChosenByTargetSuffixSystemAnd
       {"iOS documents without -hd", true, true, false, D::documents, false, false},
   };
   for (const auto& c : cases) {
-    platform::HeadlessRuntime run;  // a fresh launch: the suffix is worked out again
+    platform::DeviceRuntime run;  // a fresh launch: the suffix is worked out again
     run.files().setRoot(D::resource, resources);
     if (c.retina) run.setScreenSize(960, 640);
     CMN::globals().kIsOniOS = c.iOS;

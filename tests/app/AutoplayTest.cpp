@@ -25,7 +25,7 @@ class AutoplayTest : public app::testing::AppStartTest {
 
 TEST_F(AutoplayTest, AStoryThatCannotGoOnIsReportedStuckAfterAMinuteOfStoryTime) {
   std::vector<std::string> hooked;
-  platform::HeadlessRuntime& rt = start();
+  platform::DeviceRuntime& rt = start();
   app::Autoplay autoplay(rt, {.onStep = [&](const std::string& step) { hooked.push_back(step); }});
   const double started = rt.now();
   EXPECT_TRUE(rt.runUntil([&] { return rt.exitRequested(); }, 120000));
@@ -38,7 +38,7 @@ TEST_F(AutoplayTest, AStoryThatCannotGoOnIsReportedStuckAfterAMinuteOfStoryTime)
 }
 
 // As the window draws a native alert: a shade that takes every touch, and the answers on it.
-std::shared_ptr<platform::Group> drawRatingQuestion(platform::HeadlessRuntime& rt) {
+std::shared_ptr<platform::Group> drawRatingQuestion(platform::DeviceRuntime& rt) {
   auto alert = platform::newGroup();
   auto shade = platform::newRect(240, 160, 2000, 2000);
   shade->addTouchListener([](platform::TouchEvent&) { return true; });
@@ -56,7 +56,7 @@ std::shared_ptr<platform::Group> drawRatingQuestion(platform::HeadlessRuntime& r
 }
 
 TEST_F(AutoplayTest, ARatingQuestionOverTheShelfIsAnsweredBeforeTheBookIsTapped) {
-  platform::HeadlessRuntime& rt = start();
+  platform::DeviceRuntime& rt = start();
   const auto alert = drawRatingQuestion(rt);
   app::Autoplay autoplay(rt, {.stuckAfterMs = 3000});
   rt.runUntil([&] { return rt.exitRequested(); }, 10000);
@@ -66,7 +66,7 @@ TEST_F(AutoplayTest, ARatingQuestionOverTheShelfIsAnsweredBeforeTheBookIsTapped)
 }
 
 TEST_F(AutoplayTest, ABookThatIsNotOnTheShelfEndsTheRunAtOnce) {
-  platform::HeadlessRuntime& rt = start();
+  platform::DeviceRuntime& rt = start();
   app::Autoplay autoplay(rt, {.book = 2});
   EXPECT_TRUE(rt.runUntil([&] { return rt.exitRequested(); }, 5000));
   EXPECT_EQ(autoplay.outcome(), app::Autoplay::Outcome::stuck);
@@ -75,7 +75,7 @@ TEST_F(AutoplayTest, ABookThatIsNotOnTheShelfEndsTheRunAtOnce) {
 }
 
 TEST_F(AutoplayTest, WithoutExitWhenDoneTheRunGoesOnAndAnUnfinishedRunIsNoSuccess) {
-  platform::HeadlessRuntime& rt = start();
+  platform::DeviceRuntime& rt = start();
   app::Autoplay autoplay(rt, {.stuckAfterMs = 1000, .exitWhenDone = false});
   EXPECT_EQ(autoplay.exitCode(), 1);
   rt.advance(5000);

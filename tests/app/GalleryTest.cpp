@@ -9,8 +9,8 @@
 #include "QuietServices.h"
 #include "app/GalleryTransitionPage.h"
 #include "app/Startup.h"
+#include "platform/core/DeviceRuntime.h"
 #include "platform/display/Text.h"
-#include "platform/headless/HeadlessRuntime.h"
 #include "platform/native/HeadlessNativeBackend.h"
 #include "platform/native/WebView.h"
 #include "platform/scene/SceneManager.h"
@@ -53,7 +53,7 @@ class GalleryTest : public ::testing::Test {
     return -1;
   }
 
-  platform::HeadlessRuntime rt;
+  platform::DeviceRuntime rt;
 };
 
 TEST_F(GalleryTest, TheGalleryOpensInPlaceOfTheStoryWithAButtonPerPageAndHomeOnEachPage) {

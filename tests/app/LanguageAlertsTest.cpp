@@ -6,9 +6,9 @@
 #include "CMN/GlobalConfig.h"
 #include "CMN/KPUtil/Localization.h"
 #include "app/SupportedLanguages.h"
+#include "platform/core/DeviceRuntime.h"
 #include "platform/display/Text.h"
 #include "platform/display/Unicode.h"
-#include "platform/headless/HeadlessRuntime.h"
 #include "platform/native/Native.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/WindowNativeBackend.h"
@@ -59,7 +59,7 @@ class LanguageAlerts : public ::testing::TestWithParam<Locale> {
     return KPUtil::getLocalizedString(english, key).text;
   }
 
-  platform::HeadlessRuntime rt;
+  platform::DeviceRuntime rt;
 };
 
 // The exit question of the kid lock, in the native alert the window draws: its message wraps inside

@@ -6,7 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/Startup.h"
 #include "app/StorySelectorScene.h"
-#include "platform/headless/HeadlessRuntime.h"
+#include "platform/core/DeviceRuntime.h"
 #include "platform/scene/SceneManager.h"
 
 #ifndef MORGLET_RESOURCES_DIR
@@ -50,7 +50,7 @@ TEST(LaunchOptions, ADebugBuildRunsAsTheSimulatorUnlessToldOtherwise) {
 // The story's scenes register no way back: with the handling on, back on the selector ends the app.
 TEST(LaunchOptions, WithBackKeyHandlingBackOnTheStorySelectorEndsTheApp) {
   for (const bool handling : {false, true}) {
-    platform::HeadlessRuntime rt;
+    platform::DeviceRuntime rt;
     rt.files().setRoot(platform::Directory::resource, MORGLET_RESOURCES_DIR);
     app::Startup::launch(rt, app::Startup::thisBuild(), app::testing::quietServices(),
                          {.backKeyHandling = handling});

@@ -10,8 +10,8 @@
 #include "app/StoryParams.h"
 #include "app/StorySelectorScene.h"
 #include "app/WordSelectionScene.h"
+#include "platform/core/DeviceRuntime.h"
 #include "platform/core/Log.h"
-#include "platform/headless/HeadlessRuntime.h"
 #include "platform/native/HeadlessNativeBackend.h"
 
 #ifndef MORGLET_RESOURCES_DIR
@@ -53,7 +53,7 @@ class ParentsCornerTest : public ::testing::Test {
   platform::HeadlessNativeBackend& native() { return *platform::headlessNative(); }
 
   platform::LogCapture log;
-  platform::HeadlessRuntime rt;
+  platform::DeviceRuntime rt;
 };
 
 TEST_F(ParentsCornerTest, TheFeedbackButtonSitsInTheTopLeftCornerAndAPlainTouchOpensNothing) {

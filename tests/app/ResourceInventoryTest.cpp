@@ -11,9 +11,9 @@
 #include "CMN/SpriteSheet.h"
 #include "app/StoryData.h"
 #include "app/StoryRegistry.h"
+#include "platform/core/DeviceRuntime.h"
 #include "platform/display/ImageInfo.h"
 #include "platform/display/ImageSheet.h"
-#include "platform/headless/HeadlessRuntime.h"
 #include "platform/skeleton/SkeletonJson.h"
 #include "platform/system/FileSystem.h"
 #include "platform/system/ModuleRegistry.h"
@@ -71,7 +71,7 @@ class ResourceInventory : public ::testing::Test {
     walk(scene, 0);
   }
 
-  platform::HeadlessRuntime rt;
+  platform::DeviceRuntime rt;
   std::vector<app::StoryBook> books;
 };
 

@@ -10,9 +10,9 @@
 #include "CMN/GlobalConfig.h"
 #include "CMN/SpineVideoClipDecorator.h"
 #include "app/StoryData.h"
+#include "platform/core/DeviceRuntime.h"
 #include "platform/core/Log.h"
 #include "platform/display/Image.h"
-#include "platform/headless/HeadlessRuntime.h"
 #include "platform/system/FileSystem.h"
 
 namespace {
@@ -80,7 +80,7 @@ std::vector<Clip> storyClips(app::StoryData& story) {
 TEST(StoryClips, EveryClipOfTheStoryLoadsAndPlaysToItsEndWithAPictureForEveryAttachment) {
   const std::string dataFile = platform::files::join(kResources, "story_howtosleep_data.json");
   if (!platform::files::exists(dataFile)) GTEST_SKIP() << "no generated story data at " << dataFile;
-  platform::HeadlessRuntime rt;
+  platform::DeviceRuntime rt;
   rt.files().setRoot(platform::Directory::resource, kResources);
   CMN::globals() = {};
   CMN::globals().kIsLoggingDebug = true;

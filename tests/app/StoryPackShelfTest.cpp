@@ -82,7 +82,7 @@ class StoryPackShelfTest : public cmn::testing::OnlineTest {
   }
   std::vector<std::shared_ptr<app::Ghost>> shownGhosts() {
     auto all = rt.findByType<app::Ghost>();
-    std::erase_if(all, [](const auto& g) { return !platform::HeadlessRuntime::isShown(*g); });
+    std::erase_if(all, [](const auto& g) { return !platform::DeviceRuntime::isShown(*g); });
     return all;
   }
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "CMN/GlobalConfig.h"
+#include "platform/core/DeviceRuntime.h"
 #include "platform/core/Log.h"
-#include "platform/headless/HeadlessRuntime.h"
 #include "platform/system/FileSystem.h"
 
 namespace {
@@ -27,7 +27,7 @@ class StoryRegistryTest : public ::testing::TestWithParam<RegistryCase> {};
 
 TEST_P(StoryRegistryTest, ReadsTheBooksInShelfOrderAndLeavesOutWhatIsBroken) {
   const RegistryCase& c = GetParam();
-  platform::HeadlessRuntime rt;
+  platform::DeviceRuntime rt;
   platform::LogCapture log;
   CMN::globals().kIsLoggingError = true;
   const std::string root = ::testing::TempDir() + "/story_registry_" + std::to_string(::getpid());
@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(StoryRegistry, KeepsTheColourOfEachBook) {
-  platform::HeadlessRuntime rt;
+  platform::DeviceRuntime rt;
   const std::string root = ::testing::TempDir() + "/story_registry_colour_" + std::to_string(::getpid());
   std::filesystem::create_directories(root);
   platform::files::writeText(root + "/story_registry.json", kTwoBooks);

@@ -11,10 +11,10 @@
 #include "app/WordSelectionScene.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/HeadlessAudioBackend.h"
+#include "platform/core/DeviceRuntime.h"
 #include "platform/core/Log.h"
 #include "platform/display/Image.h"
 #include "platform/display/Text.h"
-#include "platform/headless/HeadlessRuntime.h"
 #include "platform/motion/Timer.h"
 #include "platform/motion/Transition.h"
 #include "platform/native/HeadlessNativeBackend.h"
@@ -85,7 +85,7 @@ class StorySelectorSceneTest : public ::testing::Test {
   }
   bool storyLoaded() { return rt.scenes().isLoaded(WordSelectionScene::kName); }
 
-  platform::HeadlessRuntime rt;
+  platform::DeviceRuntime rt;
   platform::LogCapture log;
 };
 

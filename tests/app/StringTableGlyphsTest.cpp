@@ -5,9 +5,9 @@
 #include <string>
 
 #include "app/SupportedLanguages.h"
+#include "platform/core/DeviceRuntime.h"
 #include "platform/display/Typeface.h"
 #include "platform/display/Unicode.h"
-#include "platform/headless/HeadlessRuntime.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ const OwnScript* ownScriptOf(const std::string& code) {
 // Every character of every string, in each font its language draws texts in, lands in a face that
 // has a glyph for it (FreeType's glyph index 0 is the empty box).
 TEST(StringTables, EveryLanguageDrawsEveryCharacterOfItsTable) {
-  platform::HeadlessRuntime rt;
+  platform::DeviceRuntime rt;
   for (const auto& [code, fonts] : app::supportedLanguageCodes(kGameFont, kMarketingFont)) {
     const nlohmann::json table = tableOf(code);
     ASSERT_TRUE(table.is_object() && !table.empty()) << "lang_" << code << ".json";

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/headless/HeadlessRuntime.h"
+#include "platform/core/DeviceRuntime.h"
 #include "platform/system/FileSystem.h"
 
 // For targets whose code reads its input from a file: one scratch folder for the whole run, in
@@ -35,7 +35,7 @@ inline const std::string& scratch() {
   return folder.path();
 }
 
-// A fresh headless runtime for each input, so nothing one input left cached reaches the next; its
+// A fresh runtime on the virtual clock for each input, so nothing one input left cached reaches the next; its
 // resource folder holds the files the input is written into.
 class InputRuntime {
  public:
@@ -52,7 +52,7 @@ class InputRuntime {
     platform::files::writeText(path, std::string(text));
   }
 
-  platform::HeadlessRuntime rt{scratch()};
+  platform::DeviceRuntime rt{scratch()};
 
  private:
   std::string resources_ = platform::files::join(scratch(), "resources");

@@ -4,9 +4,9 @@
 #include <limits>
 
 #include "FuzzSupport.h"
+#include "platform/core/DeviceRuntime.h"
 #include "platform/display/Group.h"
 #include "platform/display/PaintedObject.h"
-#include "platform/headless/HeadlessRuntime.h"
 #include "platform/skeleton/AnimationState.h"
 #include "platform/skeleton/Skeleton.h"
 #include "platform/skeleton/SkeletonJson.h"
@@ -18,8 +18,8 @@ using namespace platform::skeleton;
 // Negative and non-finite steps are part of what update takes.
 constexpr double kSteps[] = {0, 1.0 / 60, 0.25, 1, 7.5, -1, std::numeric_limits<double>::quiet_NaN()};
 
-platform::HeadlessRuntime& runtime() {
-  static platform::HeadlessRuntime headless;
+platform::DeviceRuntime& runtime() {
+  static platform::DeviceRuntime headless;
   return headless;
 }
 

@@ -10,7 +10,7 @@
 #include "app/StoryData.h"
 #include "app/WordSelectionScene.h"
 #include "platform/audio/HeadlessAudioBackend.h"
-#include "platform/headless/HeadlessRuntime.h"
+#include "platform/core/DeviceRuntime.h"
 #include "platform/native/HeadlessNativeBackend.h"
 #include "platform/scene/SceneManager.h"
 #include "support/WholeStory.h"
@@ -40,9 +40,9 @@ StoryRun playWholeStory(std::uint64_t seed, int book = 1) {
       {.seed = seed,
        .book = book,
        // The story's analytics events are what this run watches, whatever the build's keys.
-       .onLaunched = [](platform::HeadlessRuntime&) { CMN::globals().kLogFlurry = true; },
+       .onLaunched = [](platform::DeviceRuntime&) { CMN::globals().kLogFlurry = true; },
        .onEnded =
-           [&run](platform::HeadlessRuntime& rt) {
+           [&run](platform::DeviceRuntime& rt) {
              run.events = platform::headlessNative()->analyticsEvents();
              const auto* story =
                  dynamic_cast<const WordSelectionScene*>(rt.scenes().scene(WordSelectionScene::kName));

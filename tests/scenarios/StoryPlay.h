@@ -20,11 +20,11 @@
 #include "app/WordSelectionScene.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/HeadlessAudioBackend.h"
+#include "platform/core/DeviceRuntime.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/display/Image.h"
 #include "platform/display/Text.h"
-#include "platform/headless/HeadlessRuntime.h"
 #include "platform/motion/Timer.h"
 #include "platform/motion/Transition.h"
 #include "platform/native/HeadlessNativeBackend.h"
@@ -111,7 +111,7 @@ class StoryPlayTest : public ::testing::Test {
 
   std::vector<std::shared_ptr<app::Ghost>> ghosts() {
     auto all = rt.findByType<app::Ghost>();
-    std::erase_if(all, [](const auto& g) { return !platform::HeadlessRuntime::isShown(*g); });
+    std::erase_if(all, [](const auto& g) { return !platform::DeviceRuntime::isShown(*g); });
     return all;
   }
   std::vector<std::string> ghostWords() {
@@ -194,7 +194,7 @@ class StoryPlayTest : public ::testing::Test {
   }
   bool shown(const std::string& name) {
     const auto b = button(name);
-    return b && platform::HeadlessRuntime::isShown(*b);
+    return b && platform::DeviceRuntime::isShown(*b);
   }
   std::vector<std::string> shownButtons() {
     std::vector<std::string> out;
@@ -297,7 +297,7 @@ class StoryPlayTest : public ::testing::Test {
             .playingChannels = platform::audio().playingChannelCount()};
   }
 
-  platform::HeadlessRuntime rt;
+  platform::DeviceRuntime rt;
   platform::LogCapture log;
   std::size_t eventsBefore = 0;
   Leftovers beforeStory;

@@ -9,9 +9,9 @@
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/Startup.h"
+#include "platform/core/DeviceRuntime.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
-#include "platform/headless/HeadlessRuntime.h"
 #include "platform/system/FileSystem.h"
 
 #ifndef MORGLET_RESOURCES_DIR
@@ -24,9 +24,9 @@ struct WholeStoryOptions {
   std::uint64_t seed = 1;  // seeds the app's random numbers and picks autoplay's words
   int book = 1;            // the book on the shelf that autoplay opens
   // Runs once start-up has been launched, before the first frame.
-  std::function<void(platform::HeadlessRuntime&)> onLaunched;
+  std::function<void(platform::DeviceRuntime&)> onLaunched;
   // Runs once the story is over, while the runtime and its scenes still stand.
-  std::function<void(platform::HeadlessRuntime&)> onEnded;
+  std::function<void(platform::DeviceRuntime&)> onEnded;
 };
 
 // What one whole run left behind.
@@ -45,7 +45,7 @@ inline bool haveTheStory() {
   return platform::files::exists(MORGLET_RESOURCES_DIR "/story_howtosleep_data.json");
 }
 
-// Starts the app on the headless runtime as `morglet-dazer --headless --autoplay --seed N --story B` does, on
+// Starts the app on the virtual clock as `morglet-dazer --headless --autoplay --seed N --story B` does, on
 // the build's resource tree, and lets autoplay play the story to its end. Each run is a cold start:
 // the global configuration start-up filled is cleared again afterwards.
 inline WholeStory playWholeStory(const WholeStoryOptions& options = {}) {
@@ -56,7 +56,7 @@ inline WholeStory playWholeStory(const WholeStoryOptions& options = {}) {
   platform::LogCapture log;
   const auto started = Clock::now();
   {
-    platform::HeadlessRuntime rt;
+    platform::DeviceRuntime rt;
     rt.files().setRoot(platform::Directory::resource, MORGLET_RESOURCES_DIR);
     platform::seedRandom(options.seed);
     rt.setScreenSize(line.windowWidth, line.windowHeight);

@@ -215,7 +215,7 @@ TEST_F(LetterDecoratorTest, StoppedPlaysNeverMoveANewerSequenceOnNorStopAnotherC
 }
 
 // Largest |amplitude| of a creature's wobble seen over `ms`.
-double wobbleSeen(platform::HeadlessRuntime& rt, const LetterDecorator& letter, double ms) {
+double wobbleSeen(platform::DeviceRuntime& rt, const LetterDecorator& letter, double ms) {
   double most = 0;
   for (double t = 0; t < ms; t += rt.frameInterval()) {
     rt.advance(rt.frameInterval());
@@ -241,7 +241,7 @@ TEST_F(LetterDecoratorTest, StoppingOneCreaturesWobbleLeavesTheOthersRunning) {
 }
 
 // Runs blink timers until the lids of `letter` close; false when they never do.
-bool untilBlink(platform::HeadlessRuntime& rt, const LetterDecorator& letter) {
+bool untilBlink(platform::DeviceRuntime& rt, const LetterDecorator& letter) {
   return rt.runUntil([&] { return letter.eyes()[0].lid->isVisible; }, 60000);
 }
 

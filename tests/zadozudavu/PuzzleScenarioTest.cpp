@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "PuzzlePlayFixture.h"
+#include "platform/core/DeviceRuntime.h"
 #include "platform/display/Image.h"
-#include "platform/headless/HeadlessRuntime.h"
 
 namespace zadozudavu {
 namespace {
@@ -21,7 +21,7 @@ class PuzzleScenarioTest : public PuzzlePlayTest {
     std::vector<std::shared_ptr<Owner>> out;
     for (const auto& picture : rt.findByImage(glyphName(letter))) {
       auto owner = picture->parent() ? picture->parent()->template as<Owner>() : nullptr;
-      if (!owner || !platform::HeadlessRuntime::isShown(*owner)) continue;
+      if (!owner || !platform::DeviceRuntime::isShown(*owner)) continue;
       if (std::find(out.begin(), out.end(), owner) == out.end()) out.push_back(owner);
     }
     return out;
@@ -56,7 +56,7 @@ TEST_F(PuzzleScenarioTest, ChildSpellsAFiveLetterWordAndTheStoryHearsOfItOnceAft
              {(from.x + below.x) / 2, (from.y + below.y) / 2},
              below});
     EXPECT_TRUE(rt.runUntil([&] { return free->getIsPlacedOnBoard(); }, 1000)) << letter;
-    EXPECT_FALSE(platform::HeadlessRuntime::isShown(*holes.front()))
+    EXPECT_FALSE(platform::DeviceRuntime::isShown(*holes.front()))
         << "the filled hole vanishes under " << letter;
   }
   const double solvedAt = rt.now();

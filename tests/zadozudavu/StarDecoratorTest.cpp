@@ -104,7 +104,7 @@ TEST(StarSheet, TheBuiltSheetHoldsTheFourTrimmedStars) {
   const std::string root = given ? given : MORGLET_RESOURCES_DIR;
   if (!platform::files::exists(platform::files::join(root, "zadozudavu/star_sprite.json")))
     GTEST_SKIP() << "no resource tree at " << root;
-  platform::HeadlessRuntime rt;
+  platform::DeviceRuntime rt;
   rt.files().setRoot(platform::Directory::resource, root);
   auto star = platform::make<StarDecorator>();
   star->decorate();

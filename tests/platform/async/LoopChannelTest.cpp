@@ -8,7 +8,7 @@
 
 #include "platform/async/RealTimePump.h"
 #include "platform/async/WorkerQueue.h"
-#include "platform/headless/HeadlessRuntime.h"
+#include "platform/core/DeviceRuntime.h"
 
 using namespace platform;
 using platform::testing::pumpUntil;
@@ -18,7 +18,7 @@ namespace {
 using Channel = LoopChannel<int>;
 
 TEST(LoopChannel, WorkerEventsArriveInOrderOnTheLoopThreadNeverInsideTheCall) {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   auto channel = std::make_shared<Channel>();
   std::vector<int> seen;
   std::vector<std::thread::id> threads;
@@ -41,7 +41,7 @@ TEST(LoopChannel, WorkerEventsArriveInOrderOnTheLoopThreadNeverInsideTheCall) {
 }
 
 TEST(LoopChannel, CancelStopsDeliveryAtOnceAndTellsTheWorker) {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   auto channel = std::make_shared<Channel>();
   std::vector<int> seen;
   JobHandle handle;
@@ -58,7 +58,7 @@ TEST(LoopChannel, CancelStopsDeliveryAtOnceAndTellsTheWorker) {
 }
 
 TEST(LoopChannel, AThrowingListenerGoesToTheErrorListenerAndDeliveryGoesOn) {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   auto channel = std::make_shared<Channel>();
   std::vector<int> seen;
   listenOnLoop<int>(rt, channel, [&](const int& n) {
@@ -77,7 +77,7 @@ TEST(LoopChannel, ARuntimeThatGoesAbandonsTheChannelAndReleasesTheListener) {
   auto channel = std::make_shared<Channel>();
   auto held = std::make_shared<int>(7);
   {
-    HeadlessRuntime rt;
+    DeviceRuntime rt;
     listenOnLoop<int>(rt, channel, [held](const int&) {});
     rt.advance(50);
     EXPECT_FALSE(channel->abandoned());

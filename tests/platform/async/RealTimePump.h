@@ -3,7 +3,7 @@
 #include <functional>
 #include <thread>
 
-#include "platform/headless/HeadlessRuntime.h"
+#include "platform/core/DeviceRuntime.h"
 
 namespace platform::testing {
 
@@ -24,14 +24,14 @@ inline bool untilOnWallClock(const std::function<bool()>& cond, int realMs,
 
 // Background threads run on the wall clock while the headless clock only moves when told: turn the
 // loop a frame at a time with a short real pause until cond holds or realMs of real time have passed.
-inline bool pumpUntil(HeadlessRuntime& rt, const std::function<bool()>& cond, int realMs = 5000) {
+inline bool pumpUntil(DeviceRuntime& rt, const std::function<bool()>& cond, int realMs = 5000) {
   return untilOnWallClock(cond, realMs, [&](double) { rt.advance(rt.frameInterval()); });
 }
 
 // For tests that show something does not happen: waits until a background worker has nothing left
 // (waitUntilIdle is the worker's own, such as network::waitUntilIdle), then turns the loop a few
 // frames so that whatever it sent has been delivered.
-inline bool drain(HeadlessRuntime& rt, const std::function<bool(std::chrono::milliseconds)>& waitUntilIdle) {
+inline bool drain(DeviceRuntime& rt, const std::function<bool(std::chrono::milliseconds)>& waitUntilIdle) {
   const bool idle = waitUntilIdle(std::chrono::milliseconds(5000));
   for (int frame = 0; frame < 3; ++frame) rt.advance(rt.frameInterval());
   return idle;
@@ -39,7 +39,7 @@ inline bool drain(HeadlessRuntime& rt, const std::function<bool(std::chrono::mil
 
 // Runs frames at the wall-clock time, as a window does, until cond holds or realMs have passed: for
 // a backend that works on the wall clock itself.
-inline bool runFramesUntil(HeadlessRuntime& rt, const std::function<bool()>& cond, int realMs = 5000) {
+inline bool runFramesUntil(DeviceRuntime& rt, const std::function<bool()>& cond, int realMs = 5000) {
   return untilOnWallClock(cond, realMs, [&](double ms) { rt.runFrame(ms); });
 }
 

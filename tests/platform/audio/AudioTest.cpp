@@ -8,8 +8,8 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/HeadlessAudioBackend.h"
 #include "platform/audio/WavFixture.h"
+#include "platform/core/DeviceRuntime.h"
 #include "platform/core/Log.h"
-#include "platform/headless/HeadlessRuntime.h"
 #include "platform/system/FileSystem.h"
 
 using namespace platform;
@@ -32,7 +32,7 @@ std::optional<double> endTime(int channel) {
 }
 
 TEST(Audio, SoundEndsByItselfWhenItsFileEndsAndAStopCompletesOnALaterTurn) {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   const auto voice = loadSilentSound("voice.wav", 437);
   const auto click = loadSilentSound("click.wav", 1000);
   Completions done;
@@ -74,7 +74,7 @@ struct Effect {
 };
 
 TEST(Audio, StaleCompletionOfARestartedEffectCannotClearTheNewPlay) {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   Effect effect{loadSilentSound("tap.wav", 200)};
   effect.restart();
   const int first = effect.channel;
@@ -89,7 +89,7 @@ TEST(Audio, StaleCompletionOfARestartedEffectCannotClearTheNewPlay) {
 }
 
 TEST(Audio, ChannelVolumeOutlivesItsSoundAndChannelZeroSetsAll) {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   const auto music = loadSilentSound("music.wav", 100);
   const int channel = audio().play(music);
   audio().setVolume(0.25, channel);
@@ -106,7 +106,7 @@ TEST(Audio, ChannelVolumeOutlivesItsSoundAndChannelZeroSetsAll) {
 }
 
 TEST(Audio, FadeOutEndsWithTheChannelStoppedAndItsVolumeAtZero) {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   Completions done;
   const int channel = audio().play(loadSilentSound("loop.wav", 300), done.options(-1));
   audio().fadeOut(channel, 200);
@@ -131,7 +131,7 @@ TEST(Audio, LoopsNPlaysTheSoundNPlusOneTimesByTheVirtualClock) {
     std::optional<double> endsAt;
   };
   for (const Case c : {Case{0, 120}, Case{2, 360}, Case{-1, std::nullopt}, Case{-5, 120}}) {
-    HeadlessRuntime rt;
+    DeviceRuntime rt;
     Completions done;
     const int channel = audio().play(loadSilentSound("beat.wav", 120), done.options(c.loops));
     rt.advance(5000);
@@ -142,7 +142,7 @@ TEST(Audio, LoopsNPlaysTheSoundNPlusOneTimesByTheVirtualClock) {
 }
 
 TEST(Audio, PauseHoldsTheNaturalEndUntilResume) {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   const int channel = audio().play(loadSilentSound("story.wav", 200));
   rt.advance(50);
   audio().pause(channel);
@@ -157,7 +157,7 @@ TEST(Audio, PauseHoldsTheNaturalEndUntilResume) {
 }
 
 TEST(Audio, DisposedSoundNeitherPlaysNorHearsOfItsCompletion) {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   const auto sound = loadSilentSound("word.wav", 300);
   EXPECT_EQ(audio().loadedSoundCount(), 1);
   Completions done;
@@ -182,7 +182,7 @@ TEST(Audio, DisposedSoundNeitherPlaysNorHearsOfItsCompletion) {
 
 // The line says what is wrong: a file that is not there, or one that is there and cannot be decoded.
 TEST(Audio, SoundsThatCannotBeLoadedGiveNoHandleAndALogLineThatSaysWhy) {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   const auto folder = rt.files().pathForFile("", Directory::temporary);
   files::writeText(files::join(*folder, "noise.wav"), "not a sound");
   files::writeBytes(files::join(*folder, "corrupt.mp3"), std::vector<std::uint8_t>(4096, 0x5A));
@@ -208,7 +208,7 @@ TEST(Audio, SoundsThatCannotBeLoadedGiveNoHandleAndALogLineThatSaysWhy) {
 }
 
 TEST(Audio, ThirtyTwoChannelsAndThenNone) {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   const auto sound = loadSilentSound("many.wav", 100);
   for (int n = 1; n <= Audio::kChannelCount; ++n) EXPECT_EQ(audio().play(sound), n);
   LogCapture log;
@@ -218,7 +218,7 @@ TEST(Audio, ThirtyTwoChannelsAndThenNone) {
 }
 
 TEST(Audio, BadChannelNumbersAreLoggedAndIgnored) {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   LogCapture log;
   EXPECT_EQ(audio().stop(33), 0);
   audio().setVolume(0.5, -1);
@@ -238,7 +238,7 @@ int recordsOf(AudioRecord::Kind kind, int channel) {
 }
 
 TEST(AudioWhileSuspended, NoChannelPlaysAndEachCarriesOnAfterResume) {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   const auto music = loadSilentSound("music.wav", 1000);
   const auto voice = loadSilentSound("voice.wav", 300);
   Completions done;

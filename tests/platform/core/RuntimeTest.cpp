@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/DeviceRuntime.h"
 #include "platform/core/Lifetime.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
-#include "platform/headless/HeadlessRuntime.h"
 #include "platform/motion/Timer.h"
 
 using namespace platform;
@@ -15,7 +15,7 @@ using namespace platform;
 namespace {
 
 TEST(Runtime, FrameRunsQueueThenTimersThenFrameListeners) {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   std::vector<std::string> order;
   rt.advance(20);
   rt.addEnterFrameListener([&](const EnterFrameEvent&) { order.push_back("frame"); });
@@ -27,7 +27,7 @@ TEST(Runtime, FrameRunsQueueThenTimersThenFrameListeners) {
 }
 
 TEST(Runtime, PostAtRunsOnTheFirstFrameAtOrAfterItsTime) {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   double ranAt = -1;
   rt.postAt(40, [&] { ranAt = rt.now(); });
   rt.advance(34);
@@ -38,7 +38,7 @@ TEST(Runtime, PostAtRunsOnTheFirstFrameAtOrAfterItsTime) {
 }
 
 TEST(Runtime, FrameListenersAddedOrRemovedWhileRunningAreSafe) {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   int second = 0, third = 0;
   int secondId = 0;
   rt.addEnterFrameListener([&](const EnterFrameEvent&) {
@@ -54,7 +54,7 @@ TEST(Runtime, FrameListenersAddedOrRemovedWhileRunningAreSafe) {
 }
 
 TEST(Runtime, EscapingExceptionGoesToTheUnhandledErrorListenerAndTheLoopGoesOn) {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   LogCapture log;
   UnhandledErrorEvent seen;
   rt.setUnhandledErrorListener([&](const UnhandledErrorEvent& e) {
@@ -73,7 +73,7 @@ TEST(Runtime, EscapingExceptionGoesToTheUnhandledErrorListenerAndTheLoopGoesOn) 
 }
 
 TEST(Runtime, HandledErrorIsNotLogged) {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   LogCapture log;
   rt.setUnhandledErrorListener([](const UnhandledErrorEvent&) { return true; });
   rt.post([] { throw std::runtime_error("quiet"); });
@@ -82,7 +82,7 @@ TEST(Runtime, HandledErrorIsNotLogged) {
 }
 
 TEST(Runtime, ApplicationStartArrivesAfterTheEntryPointReturns) {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   std::vector<std::string> order;
   rt.addSystemListener([&](const SystemEvent& e) { order.push_back(e.type); });
   rt.start([&] { order.push_back("main"); });
@@ -92,7 +92,7 @@ TEST(Runtime, ApplicationStartArrivesAfterTheEntryPointReturns) {
 }
 
 TEST(Runtime, AdvanceEndsExactlyAtTheAskedTime) {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   rt.advance(1000);
   EXPECT_DOUBLE_EQ(rt.now(), 1000);
   EXPECT_EQ(rt.frameCount(), 61u);  // 60 whole frames and the rest of the second

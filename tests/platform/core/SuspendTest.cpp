@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/DeviceRuntime.h"
 #include "platform/display/Group.h"
-#include "platform/headless/HeadlessRuntime.h"
 #include "platform/motion/Timer.h"
 #include "platform/motion/Transition.h"
 
@@ -13,7 +13,7 @@ using namespace platform;
 namespace {
 
 TEST(Suspend, TheClockTimersTransitionsAndQueueHoldUntilResumeAndCarryOnWhereTheyWere) {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   rt.advance(100);
   double firedAt = -1;
   int frames = 0, queued = 0;
@@ -48,7 +48,7 @@ TEST(Suspend, TheClockTimersTransitionsAndQueueHoldUntilResumeAndCarryOnWhereThe
 }
 
 TEST(Suspend, OnlyAChangeOfStateIsDeliveredAndExitComesOnce) {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   std::vector<std::string> seen;
   rt.addSystemListener([&](const SystemEvent& e) { seen.push_back(e.type); });
   for (const char* type : {"applicationResume", "applicationSuspend", "applicationSuspend",

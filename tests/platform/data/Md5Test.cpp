@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/headless/HeadlessRuntime.h"
+#include "platform/core/DeviceRuntime.h"
 #include "platform/system/FileSystem.h"
 
 using namespace platform;
@@ -10,7 +10,7 @@ using namespace platform;
 namespace {
 
 TEST(Md5, DigestOfAFileIsLowerCaseHex) {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   struct Case {
     std::string content;
     const char* digest;
@@ -25,7 +25,7 @@ TEST(Md5, DigestOfAFileIsLowerCaseHex) {
 }
 
 TEST(Md5, MissingFileOrFolderHasNoDigest) {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   EXPECT_EQ(md5OfFile(files::join(rt.dataFolder(), "absent.zip")), std::nullopt);
   EXPECT_EQ(md5OfFile(rt.dataFolder()), std::nullopt);
 }

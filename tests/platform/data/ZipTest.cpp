@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/async/RealTimePump.h"
+#include "platform/core/DeviceRuntime.h"
 #include "platform/core/Log.h"
-#include "platform/headless/HeadlessRuntime.h"
 #include "platform/system/FileSystem.h"
 #include "support/ZipFixture.h"
 
@@ -40,7 +40,7 @@ class ZipTest : public ::testing::Test {
     return result;
   }
 
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
 };
 
 TEST_F(ZipTest, ExtractsIntoSubFoldersOverwritesAndListsTheFilesWritten) {

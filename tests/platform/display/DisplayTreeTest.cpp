@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/DeviceRuntime.h"
 #include "platform/display/DisplayMetrics.h"
 #include "platform/display/Group.h"
 #include "platform/display/PaintedObject.h"
-#include "platform/headless/HeadlessRuntime.h"
 
 using namespace platform;
 

@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/DeviceRuntime.h"
 #include "platform/display/Dump.h"
 #include "platform/display/Group.h"
 #include "platform/display/PaintedObject.h"
-#include "platform/headless/HeadlessRuntime.h"
 
 using namespace platform;
 
 namespace {
 
 TEST(DisplayDump, IndentsChildrenUnderTheirGroup) {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   auto outer = newGroup();
   outer->name = "menu";
   auto inner = newGroup();

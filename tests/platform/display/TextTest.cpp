@@ -59,7 +59,7 @@ TEST(TextFonts, SystemFontFollowsTheTextLanguage) {
       {"th", "TH", "NotoSansThai-Regular.ttf", "Noto Sans Thai"},
   };
   for (const auto& c : cases) {
-    HeadlessRuntime rt;
+    DeviceRuntime rt;
     if (*c.country) {
       rt.device().localeLanguage = c.language;
       rt.device().localeCountry = c.country;
@@ -71,7 +71,7 @@ TEST(TextFonts, SystemFontFollowsTheTextLanguage) {
     ASSERT_NE(font, nullptr) << c.language;
     EXPECT_STREQ(TTF_FontFaceFamilyName(font), c.family) << c.language;
   }
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   setTextLanguage("ja");
   EXPECT_EQ(baseName(fontFile(kSystemFontBold)), "NotoSansCJK-Bold.ttc");
   EXPECT_EQ(baseName(fontFile("Chewy")), "Andika-Regular.ttf");
@@ -87,7 +87,7 @@ TEST(TextFonts, CopyInTheResourceFontsFolderWins) {
 }
 
 TEST(Text, MeasuredWidthGrowsWithTheTextAndTheSize) {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   for (const char* font : {"Chewy", "Nunito-Regular", kSystemFont, kSystemFontBold, "Helvetica"}) {
     const auto text = newText({.text = "a", .font = font, .fontSize = 20});
     const double one = text->width();
@@ -106,7 +106,7 @@ TEST(Text, MeasuredWidthGrowsWithTheTextAndTheSize) {
 }
 
 TEST(Text, BoxedTextWrapsIntoRowsWithinItsWidth) {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   const std::string words = "Once upon a time a little monster could not sleep at all";
   const auto text =
       newText({.text = words, .font = "Chewy", .fontSize = 18, .width = 120, .align = "center"});
@@ -131,7 +131,7 @@ TEST(Text, BoxedTextWrapsIntoRowsWithinItsWidth) {
 }
 
 TEST(Text, WordWiderThanTheBoxStandsAloneAndLineBreaksAreKept) {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   const auto text =
       newText({.text = "hi Abracadabrantesque\n\nyo", .fontSize = 20, .width = 60, .align = "right"});
   const auto& rows = text->lines();
@@ -150,14 +150,14 @@ TEST(Text, WordWiderThanTheBoxStandsAloneAndLineBreaksAreKept) {
 }
 
 TEST(Text, BoxHeightIsKeptWhenGiven) {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   const auto text = newText({.text = "The", .font = "Chewy", .fontSize = 16, .width = 140, .height = 50});
   EXPECT_EQ(text->height(), 50);
   EXPECT_EQ(text->localBounds().yMin, -25);
 }
 
 TEST(Text, EmbossColoursFollowTheFillUntilSet) {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   const auto text = newEmbossedText({.text = "End", .font = "Chewy", .fontSize = 80});
   text->setFillColor(1, 0.8902, 0.3451);
   EXPECT_EQ(text->embossColor().shadow, (Color{0, 0, 0, 0.502}));

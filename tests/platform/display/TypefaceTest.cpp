@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/HeadlessRuntime.h"
+#include "platform/core/DeviceRuntime.h"
 
 using namespace platform;
 
@@ -98,7 +98,7 @@ Shaped shapeWithHarfBuzz(const std::string& file, const std::string& text, const
 // क्षि: the conjunct kssa, then the vowel sign i, which is written after it but drawn before it.
 // Drawn glyph by glyph it is ka, virama, ssa and a stray sign; shaped it is two glyphs.
 TEST(TypefaceShaping, DevanagariConjunctDrawsAsHarfBuzzShapesIt) {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   const std::string text = "\u0915\u094D\u0937\u093F";
   const Typeface hindi(kSystemFont, kPixels, "hi");
   const auto runs = hindi.runs(text);
@@ -124,7 +124,7 @@ TEST(TypefaceShaping, DevanagariConjunctDrawsAsHarfBuzzShapesIt) {
 // A Latin name inside a Thai sentence has no glyphs in the Thai face: it is a run of its own in a
 // Latin face, its blanks with it, and the Thai around it goes on in the Thai face.
 TEST(TypefaceRuns, EachRunGoesToTheFaceThatHasItsLetters) {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   const Typeface thai(kSystemFont, 20, "th");
   const auto runs = thai.runs("ชอบ Morglet Dazer ไหม");
   ASSERT_EQ(runs.size(), 3u);
@@ -143,7 +143,7 @@ TEST(TypefaceRuns, EachRunGoesToTheFaceThatHasItsLetters) {
 }
 
 TEST(TypefaceRuns, ARowMixingFacesKeepsTheBaselineOfTheFirstFace) {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   const Typeface hindi(kSystemFont, 30, "hi");
   const auto plain = hindi.render("नमस्ते");
   const auto mixed = hindi.render("नमस्ते Morglet");

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/DeviceRuntime.h"
 #include "platform/display/Group.h"
 #include "platform/display/Text.h"
-#include "platform/headless/HeadlessRuntime.h"
 
 using namespace platform;
 
 namespace {
 
 TEST(HeadlessFinder, FindsByTypeAndTextAndTellsWhatIsShown) {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   auto group = newGroup();
   rt.stage().insert(group);
   auto shown = newText({.text = "The"}), hidden = newText({.text = "End"});
@@ -18,10 +18,10 @@ TEST(HeadlessFinder, FindsByTypeAndTextAndTellsWhatIsShown) {
   hidden->isVisible = false;
   EXPECT_EQ(rt.findByType<Text>().size(), 2u);
   ASSERT_EQ(rt.findByText("End").size(), 1u);
-  EXPECT_FALSE(HeadlessRuntime::isShown(*rt.findByText("End")[0]));
-  EXPECT_TRUE(HeadlessRuntime::isShown(*shown));
+  EXPECT_FALSE(DeviceRuntime::isShown(*rt.findByText("End")[0]));
+  EXPECT_TRUE(DeviceRuntime::isShown(*shown));
   group->alpha = 0;
-  EXPECT_FALSE(HeadlessRuntime::isShown(*shown));
+  EXPECT_FALSE(DeviceRuntime::isShown(*shown));
   shown->removeSelf();
   EXPECT_TRUE(rt.findByText("The").empty());
 }

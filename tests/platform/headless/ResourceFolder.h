@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/DeviceRuntime.h"
 #include "platform/display/DisplayMetrics.h"
 #include "platform/display/ImageFixtures.h"
-#include "platform/headless/HeadlessRuntime.h"
 #include "platform/system/FileSystem.h"
 
 namespace platform::testing {
@@ -22,9 +22,9 @@ inline void writeFileBelow(const std::string& root, const std::string& name,
   files::writeBytes(preparePath(root, name), bytes);
 }
 
-// A headless runtime whose resource folder is a fresh folder that the test fills.
+// A runtime on the virtual clock whose resource folder is a fresh folder that the test fills.
 struct ResourceFolder {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   std::string root = files::join(rt.dataFolder(), "resources");
 
   ResourceFolder() {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/headless/HeadlessRuntime.h"
+#include "platform/core/DeviceRuntime.h"
 #include "platform/motion/Timer.h"
 
 using namespace platform;
@@ -10,7 +10,7 @@ using namespace platform;
 namespace {
 
 TEST(Timer, FiresAtItsExactDueTimesInsideOneLongAdvance) {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   std::vector<double> seen;
   timer::performWithDelay(
       10, [&](const TimerEvent& e) { seen.push_back(e.time); }, 3);
@@ -19,7 +19,7 @@ TEST(Timer, FiresAtItsExactDueTimesInsideOneLongAdvance) {
 }
 
 TEST(Timer, ChainedTimersKeepExactTime) {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   std::vector<double> seen;
   std::function<void()> next = [&] {
     seen.push_back(rt.now());
@@ -32,7 +32,7 @@ TEST(Timer, ChainedTimersKeepExactTime) {
 
 TEST(Timer, ZeroAndOneMsTimersFireOnALaterTurnNeverInsideTheCall) {
   for (double delay : {0.0, 1.0}) {
-    HeadlessRuntime rt;
+    DeviceRuntime rt;
     int fired = 0;
     rt.advance(16);
     timer::performWithDelay(delay, [&] { ++fired; });
@@ -43,7 +43,7 @@ TEST(Timer, ZeroAndOneMsTimersFireOnALaterTurnNeverInsideTheCall) {
 }
 
 TEST(Timer, ZeroMsTimerMadeInsideAFrameWaitsForTheNextFrame) {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   std::vector<std::uint64_t> frames;
   timer::performWithDelay(5, [&] {
     frames.push_back(rt.frameCount());
@@ -55,7 +55,7 @@ TEST(Timer, ZeroMsTimerMadeInsideAFrameWaitsForTheNextFrame) {
 }
 
 TEST(Timer, CancelledTimerNeverFiresEvenInsideOneLongAdvance) {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   int fired = 0;
   TimerHandle second;
   timer::performWithDelay(10, [&] { timer::cancel(second); });
@@ -65,7 +65,7 @@ TEST(Timer, CancelledTimerNeverFiresEvenInsideOneLongAdvance) {
 }
 
 TEST(Timer, CallbackCanCancelItselfAndCountsItsFirings) {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   std::vector<int> counts;
   timer::performWithDelay(
       10,
@@ -80,7 +80,7 @@ TEST(Timer, CallbackCanCancelItselfAndCountsItsFirings) {
 
 TEST(Timer, IterationsZeroAndMinusOneRepeatForEver) {
   for (int iterations : {0, -1}) {
-    HeadlessRuntime rt;
+    DeviceRuntime rt;
     int fired = 0;
     timer::performWithDelay(
         100, [&] { ++fired; }, iterations);
@@ -90,7 +90,7 @@ TEST(Timer, IterationsZeroAndMinusOneRepeatForEver) {
 }
 
 TEST(Timer, CancellingUnknownOrFinishedHandlesDoesNothing) {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   int fired = 0;
   auto h = timer::performWithDelay(10, [&] { ++fired; });
   rt.advance(50);

@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "platform/core/DeviceRuntime.h"
 #include "platform/display/PaintedObject.h"
-#include "platform/headless/HeadlessRuntime.h"
 #include "platform/motion/Transition.h"
 
 using namespace platform;
@@ -11,7 +11,7 @@ using namespace platform;
 namespace {
 
 TEST(Transition, CompletionRunsAfterTheExactEndValuesAreSet) {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   auto r = newRect(0, 0, 10, 10);
   double seenX = -1, seenAlpha = -1;
   transition::to(r,
@@ -34,7 +34,7 @@ TEST(Transition, CancelLeavesValuesWhereTheyAreAndCallsNothing) {
       {"all", [](TransitionHandle) { transition::cancelAll(); }},
   };
   for (const auto& c : cases) {
-    HeadlessRuntime rt;
+    DeviceRuntime rt;
     auto r = newRect(0, 0, 10, 10);
     bool completed = false;
     auto h = transition::to(
@@ -50,7 +50,7 @@ TEST(Transition, CancelLeavesValuesWhereTheyAreAndCallsNothing) {
 }
 
 TEST(Transition, CancelByTargetStopsOnlyThatTarget) {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   auto a = newRect(0, 0, 10, 10), b = newRect(0, 0, 10, 10);
   transition::to(a, {.x = 100.0, .time = 100});
   transition::to(b, {.x = 100.0, .time = 100});
@@ -61,7 +61,7 @@ TEST(Transition, CancelByTargetStopsOnlyThatTarget) {
 }
 
 TEST(Transition, CancellingFinishedOrUnknownHandlesAndTagsDoesNothing) {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   auto r = newRect(0, 0, 10, 10);
   auto done = transition::to(r, {.x = 10.0, .time = 10});
   rt.advance(50);
@@ -77,7 +77,7 @@ TEST(Transition, CancellingFinishedOrUnknownHandlesAndTagsDoesNothing) {
 }
 
 TEST(Transition, StartValuesAreTakenWhenTheDelayEnds) {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   auto r = newRect(0, 0, 10, 10);
   transition::to(r, {.x = 100.0, .time = 100, .delay = 200});
   rt.advance(100);
@@ -90,7 +90,7 @@ TEST(Transition, StartValuesAreTakenWhenTheDelayEnds) {
 }
 
 TEST(Transition, DeltaMovesByTheGivenAmounts) {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   auto r = newRect(30, 40, 10, 10);
   transition::to(r, {.x = 10.0, .y = -40.0, .time = 100, .delta = true});
   rt.advance(200);
@@ -99,7 +99,7 @@ TEST(Transition, DeltaMovesByTheGivenAmounts) {
 }
 
 TEST(Transition, OverlappingTransitionsOnOnePropertyBothRun) {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   auto r = newRect(0, 0, 10, 10);
   bool firstDone = false;
   transition::to(r, {.x = 100.0, .time = 100, .onComplete = [&] { firstDone = true; }});
@@ -110,7 +110,7 @@ TEST(Transition, OverlappingTransitionsOnOnePropertyBothRun) {
 }
 
 TEST(Transition, TransitionsMadeDuringThePassStartNextFrame) {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   auto r = newRect(0, 0, 10, 10);
   std::uint64_t completedFrame = 0, secondStartFrame = 0;
   transition::to(r, {.x = 10.0, .time = 0, .onComplete = [&] {
@@ -124,7 +124,7 @@ TEST(Transition, TransitionsMadeDuringThePassStartNextFrame) {
 }
 
 TEST(Transition, NonDisplayTargetsMoveThroughTheSameInterface) {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   auto filter = std::make_shared<Filter>("filter.wobble");
   transition::to(filter, {.amplitude = 8.0, .time = 100});
   rt.advance(200);
@@ -132,7 +132,7 @@ TEST(Transition, NonDisplayTargetsMoveThroughTheSameInterface) {
 }
 
 TEST(Transition, TargetThatIsGoneIsDroppedQuietly) {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   bool completed = false;
   {
     auto r = newRect(0, 0, 10, 10);

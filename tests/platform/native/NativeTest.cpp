@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/DeviceRuntime.h"
 #include "platform/core/Log.h"
-#include "platform/headless/HeadlessRuntime.h"
 #include "platform/motion/Transition.h"
 #include "platform/native/HeadlessNativeBackend.h"
 #include "platform/native/Native.h"
@@ -15,7 +15,7 @@ using namespace platform;
 namespace {
 
 TEST(NativeAlert, AnswerReachesTheListenerOnceWithItsIndex) {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   std::vector<AlertEvent> seen;
   const auto alert = native().showAlert("Like it?", "Please rate", {"Rate", "Not Now", "Don't Ask Again"},
                                         [&](const AlertEvent& e) { seen.push_back(e); });
@@ -35,7 +35,7 @@ TEST(NativeAlert, AnswerReachesTheListenerOnceWithItsIndex) {
 }
 
 TEST(NativeAlert, CancelledAlertHearsSoOnALaterTurn) {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   std::vector<AlertEvent> seen;
   const auto alert = native().showAlert("", "Please enter a valid email address to signup.", {"OK"},
                                         [&](const AlertEvent& e) { seen.push_back(e); });
@@ -50,7 +50,7 @@ TEST(NativeAlert, CancelledAlertHearsSoOnALaterTurn) {
 }
 
 struct FieldFixture {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   std::shared_ptr<TextField> field = native().newTextField(185, 212.5, 250, 33.6);
   std::vector<std::string> phases;
   FieldFixture() {
@@ -103,7 +103,7 @@ TEST(NativeTextField, TransitionsMoveItsY) {
 }
 
 TEST(NativeWebView, LocalFileLoadsByItsPathAndAMissingOneLoadsNothing) {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   const auto page = rt.files().pathForFile("privacy.html", Directory::caches);
   files::writeText(*page, "<p>privacy</p>");
   const auto view = native().newWebView(240, 185, 570, 330);
@@ -118,7 +118,7 @@ TEST(NativeWebView, LocalFileLoadsByItsPathAndAMissingOneLoadsNothing) {
 }
 
 TEST(NativeAnalytics, EventsNeedAStartAndTheKeyIsNeverLogged) {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   const std::string key = "ABCDEFGHIJ0123456789";
   LogCapture log;
   native().logAnalyticsEvent("Too Early");

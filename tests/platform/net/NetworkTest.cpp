@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "platform/async/RealTimePump.h"
+#include "platform/core/DeviceRuntime.h"
 #include "platform/core/Lifetime.h"
 #include "platform/core/Log.h"
-#include "platform/headless/HeadlessRuntime.h"
 #include "platform/net/LoopbackServer.h"
 
 using namespace platform;
@@ -96,7 +96,7 @@ class NetworkTest : public ::testing::Test {
     return events.empty() ? NetworkEvent{} : events.back();
   }
 
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   LoopbackServer server{routes};
 };
 

@@ -10,7 +10,7 @@
 
 namespace platform::testing {
 
-// A headless runtime with a picture to draw, and a particle system whose layer is on the stage.
+// A runtime on the virtual clock with a picture to draw, and a particle system whose layer is on the stage.
 struct ParticleBench {
   ResourceFolder res;
   std::unique_ptr<particles::ParticleSystem> system;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/HeadlessRuntime.h"
+#include "platform/core/DeviceRuntime.h"
 #include "platform/motion/Transition.h"
 #include "platform/scene/SceneManager.h"
 
@@ -36,7 +36,7 @@ class RecordingScene : public Scene {
 };
 
 struct Fixture {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   Journal journal;
   std::function<void(const std::string&)> hook;
   int made = 0;
@@ -69,7 +69,7 @@ TEST(SceneManager, ChangeRunsInItsOrderWithAndWithoutEffect) {
 }
 
 TEST(SceneManager, ParamsReachCreateAndShow) {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   struct Params {
     int sceneNumber;
   };

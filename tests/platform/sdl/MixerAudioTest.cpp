@@ -6,8 +6,8 @@
 #include "platform/async/RealTimePump.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/WavFixture.h"
+#include "platform/core/DeviceRuntime.h"
 #include "platform/core/Log.h"
-#include "platform/headless/HeadlessRuntime.h"
 #include "platform/sdl/MixerAudioBackend.h"
 #include "platform/system/FileSystem.h"
 
@@ -19,7 +19,7 @@ using platform::testing::wavBytes;
 namespace {
 
 struct Mixer {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   bool ok = false;
   sdl::MixerAudioBackend* backend = nullptr;
   Mixer() {

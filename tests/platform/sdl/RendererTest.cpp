@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/core/DeviceRuntime.h"
 #include "platform/core/Log.h"
 #include "platform/display/DisplayMetrics.h"
 #include "platform/display/Group.h"
@@ -16,7 +17,6 @@
 #include "platform/display/Mesh.h"
 #include "platform/display/PaintedObject.h"
 #include "platform/display/Text.h"
-#include "platform/headless/HeadlessRuntime.h"
 #include "platform/headless/ResourceFolder.h"
 #include "platform/sdl/PixelPng.h"
 #include "platform/sdl/SdlWindow.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/DeviceRuntime.h"
 #include "platform/core/Log.h"
 #include "platform/display/Text.h"
-#include "platform/headless/HeadlessRuntime.h"
 #include "platform/native/Native.h"
 #include "platform/native/TextField.h"
 #include "platform/sdl/WindowNativeBackend.h"
@@ -14,7 +14,7 @@ using namespace platform;
 namespace {
 
 struct WindowNative {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   sdl::WindowNativeBackend* backend;
   WindowNative() {
     auto b = std::make_unique<sdl::WindowNativeBackend>(rt);

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/DeviceRuntime.h"
 #include "platform/core/Log.h"
-#include "platform/headless/HeadlessRuntime.h"
 #include "platform/services/HeadlessSystemBackend.h"
 #include "platform/services/RuntimeLocal.h"
 #include "platform/services/SystemServices.h"
@@ -16,7 +16,7 @@ using namespace platform;
 namespace {
 
 TEST(SystemServices, OnlyAddressesWithASchemeReachTheDevice) {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   struct Case {
     const char* url;
     bool opens;
@@ -33,7 +33,7 @@ TEST(SystemServices, OnlyAddressesWithASchemeReachTheDevice) {
 }
 
 TEST(SystemServices, BackupMarkIsOkForAnExistingFileAndAnErrorOtherwise) {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   const auto path = *rt.files().pathForFile("app_states.txt", Directory::documents);
   files::writeText(path, "useCount=1");
   const auto marked = services().setExcludeFromBackup(path);
@@ -50,13 +50,13 @@ TEST(SystemServices, BackupMarkIsOkForAnExistingFileAndAnErrorOtherwise) {
 }
 
 TEST(SystemServices, ExitAsksTheRuntimeToEnd) {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   services().exitApp();
   EXPECT_TRUE(rt.exitRequested());
 }
 
 TEST(SystemServices, MemoryFiguresComeFromTheProcessAndTheRenderer) {
-  HeadlessRuntime rt;
+  DeviceRuntime rt;
   EXPECT_GT(services().memoryInUseKB(), 0);
   EXPECT_EQ(services().textureMemoryUsed(), 0u);
   services().reportTextureMemory(4 << 20);
@@ -66,11 +66,11 @@ TEST(SystemServices, MemoryFiguresComeFromTheProcessAndTheRenderer) {
 TEST(RuntimeLocal, EachRuntimeGetsItsOwnObjectEvenAtAReusedAddress) {
   RuntimeLocal<std::vector<int>> local([](Runtime&) { return std::make_unique<std::vector<int>>(); });
   for (int run = 0; run < 3; ++run) {
-    HeadlessRuntime rt;
+    DeviceRuntime rt;
     EXPECT_TRUE(local.get().empty()) << run;
     local.get().push_back(run);
     {
-      HeadlessRuntime inner;
+      DeviceRuntime inner;
       EXPECT_TRUE(local.get().empty()) << run;
     }
     EXPECT_EQ(local.get(), std::vector<int>{run});

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "SkeletonFixtures.h"
+#include "platform/core/DeviceRuntime.h"
 #include "platform/core/Log.h"
-#include "platform/headless/HeadlessRuntime.h"
 
 using namespace platform::skeleton;
 using platform::Group;
@@ -85,7 +85,7 @@ TEST(SkeletonPictures, RestacksInDrawOrder) {
 }
 
 TEST(SkeletonPictures, HookAnsweringNoneLogsOnceARunAndLeavesTheAttachmentOut) {
-  platform::HeadlessRuntime rt;
+  platform::DeviceRuntime rt;
   Drawn d;
   d.pictures.refused = {"fist"};
   platform::LogCapture log;

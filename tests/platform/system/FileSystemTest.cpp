@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/DeviceRuntime.h"
 #include "platform/core/Log.h"
-#include "platform/headless/HeadlessRuntime.h"
 #include "platform/headless/ResourceFolder.h"
 #include "platform/system/FileSystem.h"
 #include "platform/system/ModuleRegistry.h"

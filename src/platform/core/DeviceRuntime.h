@@ -12,13 +12,14 @@ namespace platform {
 
 class DisplayObject;
 
-// The runtime on a virtual clock: time moves only when the caller says advance, so every run of a
-// test or of the headless app is exactly repeatable. Its documents, caches and temporary folders
-// live in a fresh folder that goes away with it, unless a data folder is given.
-class HeadlessRuntime : public Runtime {
+// The runtime of one run of the app on this device. Its documents, caches and temporary folders
+// live in a fresh folder that goes away with it, unless a data folder is given. Time moves as its
+// driver says: a window's loop runs frames on the wall clock; `advance` runs them on a virtual
+// clock, so every run of a test or of the headless app is exactly repeatable.
+class DeviceRuntime : public Runtime {
  public:
-  explicit HeadlessRuntime(std::string dataFolder = "");
-  ~HeadlessRuntime() override;
+  explicit DeviceRuntime(std::string dataFolder = "");
+  ~DeviceRuntime() override;
 
   // Steps frame by frame (frameInterval apart) until `ms` have passed; a rest shorter than a
   // frame becomes one last, shorter frame, so everything due by then has happened.

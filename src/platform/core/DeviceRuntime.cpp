@@ -1,4 +1,4 @@
-#include "platform/headless/HeadlessRuntime.h"
+#include "platform/core/DeviceRuntime.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,7 +12,7 @@
 
 namespace platform {
 
-HeadlessRuntime::HeadlessRuntime(std::string dataFolder) : dataFolder_(std::move(dataFolder)) {
+DeviceRuntime::DeviceRuntime(std::string dataFolder) : dataFolder_(std::move(dataFolder)) {
   if (dataFolder_.empty()) {
     std::string pattern = (std::filesystem::temp_directory_path() / "morglet-XXXXXX").string();
     if (mkdtemp(pattern.data())) dataFolder_ = pattern;
@@ -23,13 +23,13 @@ HeadlessRuntime::HeadlessRuntime(std::string dataFolder) : dataFolder_(std::move
   files().setRoot(Directory::temporary, files::join(dataFolder_, "tmp"));
 }
 
-HeadlessRuntime::~HeadlessRuntime() {
+DeviceRuntime::~DeviceRuntime() {
   if (ownsDataFolder_ && !dataFolder_.empty()) files::remove(dataFolder_);
 }
 
 // Time that passes while the app is suspended (also from a suspension inside one of these frames)
 // moves only the Unix time: the app's clock carries on where it stopped.
-void HeadlessRuntime::advance(double ms) {
+void DeviceRuntime::advance(double ms) {
   double target = now() + std::max(0.0, ms);
   const auto hold = [&] {
     addSuspendedTime(target - now());
@@ -47,7 +47,7 @@ void HeadlessRuntime::advance(double ms) {
   }
 }
 
-bool HeadlessRuntime::runUntil(const std::function<bool()>& cond, double limitMs) {
+bool DeviceRuntime::runUntil(const std::function<bool()>& cond, double limitMs) {
   const double end = now() + limitMs;
   while (!cond()) {
     if (now() >= end || exitRequested() || isSuspended()) return cond();
@@ -56,20 +56,20 @@ bool HeadlessRuntime::runUntil(const std::function<bool()>& cond, double limitMs
   return true;
 }
 
-void HeadlessRuntime::setScreenSize(int pixelWidth, int pixelHeight) {
+void DeviceRuntime::setScreenSize(int pixelWidth, int pixelHeight) {
   display().setScreenSize(pixelWidth, pixelHeight);
 }
 
-void HeadlessRuntime::touch(TouchPhase phase, double x, double y, int id) {
+void DeviceRuntime::touch(TouchPhase phase, double x, double y, int id) {
   input().touch(phase, x, y, id);
 }
 
-void HeadlessRuntime::tap(double x, double y, int id) {
+void DeviceRuntime::tap(double x, double y, int id) {
   touch(TouchPhase::began, x, y, id);
   touch(TouchPhase::ended, x, y, id);
 }
 
-void HeadlessRuntime::drag(const std::vector<Point>& path, int id) {
+void DeviceRuntime::drag(const std::vector<Point>& path, int id) {
   if (path.empty()) return;
   touch(TouchPhase::began, path.front().x, path.front().y, id);
   for (size_t i = 1; i < path.size(); ++i) {
@@ -80,7 +80,7 @@ void HeadlessRuntime::drag(const std::vector<Point>& path, int id) {
   touch(TouchPhase::ended, path.back().x, path.back().y, id);
 }
 
-bool HeadlessRuntime::key(const std::string& keyName, const std::string& phase) {
+bool DeviceRuntime::key(const std::string& keyName, const std::string& phase) {
   return input().key({keyName, phase});
 }
 
@@ -94,14 +94,14 @@ void collect(const std::shared_ptr<DisplayObject>& obj, const std::function<bool
 }
 }  // namespace
 
-std::vector<std::shared_ptr<DisplayObject>> HeadlessRuntime::findAll(
+std::vector<std::shared_ptr<DisplayObject>> DeviceRuntime::findAll(
     const std::function<bool(const DisplayObject&)>& pred) {
   std::vector<std::shared_ptr<DisplayObject>> out;
   collect(stage().shared_from_this(), pred, out);
   return out;
 }
 
-std::vector<std::shared_ptr<DisplayObject>> HeadlessRuntime::findByImage(const std::string& file) {
+std::vector<std::shared_ptr<DisplayObject>> DeviceRuntime::findByImage(const std::string& file) {
   const auto dot = file.rfind('.');
   const std::string retina = dot == std::string::npos ? file : file.substr(0, dot) + "@2x" + file.substr(dot);
   auto endsWith = [](const std::string& s, const std::string& tail) {
@@ -113,14 +113,14 @@ std::vector<std::shared_ptr<DisplayObject>> HeadlessRuntime::findByImage(const s
   });
 }
 
-std::vector<std::shared_ptr<DisplayObject>> HeadlessRuntime::findByText(const std::string& text) {
+std::vector<std::shared_ptr<DisplayObject>> DeviceRuntime::findByText(const std::string& text) {
   return findAll([&](const DisplayObject& d) {
     const auto* t = dynamic_cast<const Text*>(&d);
     return t && t->text() == text;
   });
 }
 
-bool HeadlessRuntime::isShown(const DisplayObject& obj) {
+bool DeviceRuntime::isShown(const DisplayObject& obj) {
   if (!obj.isOnStage()) return false;
   for (const DisplayObject* node = &obj; node; node = node->parent()) {
     if (!node->isVisible || node->alpha <= 0) return false;
