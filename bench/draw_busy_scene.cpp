@@ -20,10 +20,10 @@
 #include "platform/display/Image.h"
 #include "platform/display/Mask.h"
 #include "platform/display/Text.h"
-#include "platform/headless/ResourceFolder.h"
 #include "platform/sdl/PixelPng.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/TextRenderer.h"
+#include "support/ResourceFolder.h"
 
 using namespace platform;
 
@@ -65,7 +65,7 @@ std::string glRenderer() {
   return name ? reinterpret_cast<const char*>(name) : "no GL";
 }
 
-struct BusyScene : platform::testing::ResourceFolder {
+struct BusyScene : support::ResourceFolder {
   std::unique_ptr<sdl::SdlWindow> window;
 
   explicit BusyScene(unsigned kinds) {

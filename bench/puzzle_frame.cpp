@@ -11,7 +11,7 @@
 #include "platform/core/DeviceRuntime.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
-#include "platform/headless/ResourceFolder.h"
+#include "support/ResourceFolder.h"
 #include "zadozudavu/EyeSheetFixture.h"
 #include "zadozudavu/PuzzlePlayDecorator.h"
 
@@ -22,7 +22,7 @@ namespace {
 constexpr const char* kWord = "headlamb";  // eight letters whose rows are built in
 
 // The puzzle's pictures and modules; its sounds are left out, which only silences the letters.
-void writeResources(const platform::testing::ResourceFolder& res) {
+void writeResources(const support::ResourceFolder& res) {
   using zadozudavu::test::kEyeSheetSize;
   for (const char c : std::string(kWord)) {
     res.writePng("zadozudavu/images/letter_low_" + std::string(1, c) + ".png", 40, 101);
@@ -37,7 +37,7 @@ void writeResources(const platform::testing::ResourceFolder& res) {
 void BM_PuzzleFrame(benchmark::State& state) {
   const LogSink quiet = setLogSink([](const std::string&) {});
   {
-    platform::testing::ResourceFolder res;
+    support::ResourceFolder res;
     writeResources(res);
     DeviceRuntime& rt = res.rt;
     CMN::globals().kScreenWidth = 480;

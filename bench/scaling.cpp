@@ -15,9 +15,9 @@
 #include "platform/display/Group.h"
 #include "platform/display/Image.h"
 #include "platform/display/Text.h"
-#include "platform/headless/ResourceFolder.h"
 #include "platform/motion/Transition.h"
 #include "platform/sdl/SdlWindow.h"
+#include "support/ResourceFolder.h"
 
 using namespace platform;
 
@@ -26,7 +26,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kWarmUpFrames = 3;
 
-struct Window : platform::testing::ResourceFolder {
+struct Window : support::ResourceFolder {
   std::unique_ptr<sdl::SdlWindow> window;
   Window() {
     writePng("picture.png", 32, 32);

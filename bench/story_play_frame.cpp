@@ -15,11 +15,11 @@
 #include "app/StoryData.h"
 #include "app/StoryParams.h"
 #include "app/WordSelectionScene.h"
-#include "platform/core/DeviceRuntime.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/system/FileSystem.h"
+#include "support/TestRuntime.h"
 
 using namespace platform;
 
@@ -32,7 +32,7 @@ constexpr const char* kFirstWord = "cocoa";
 constexpr const char* kLongestWord = "red bus";
 
 struct StoryPlay {
-  DeviceRuntime rt;
+  support::TestRuntime rt;
   LogCapture quiet;
   std::string error;
 

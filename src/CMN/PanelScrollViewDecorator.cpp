@@ -112,17 +112,19 @@ void PanelScrollViewDecorator::makeArrows() {
   auto forward =
       platform::guard(this, [this] { scrollToPanel(std::min(getCurrentPanelNum() + 1, panelCount())); });
   if (vertical_) {
-    firstArrow_ = makeArrow(xOffset, -height_ / 2 + pad + yOffset, 270, back);
-    lastArrow_ = makeArrow(0, height_ / 2 - pad, 90, forward);
+    firstArrow_ = makeArrow(kFirstArrowName, xOffset, -height_ / 2 + pad + yOffset, 270, back);
+    lastArrow_ = makeArrow(kLastArrowName, 0, height_ / 2 - pad, 90, forward);
   } else {
-    firstArrow_ = makeArrow(-width_ / 2 + pad + xOffset, yOffset, 180, back);
-    lastArrow_ = makeArrow(width_ / 2 - pad, 0, 0, forward);
+    firstArrow_ = makeArrow(kFirstArrowName, -width_ / 2 + pad + xOffset, yOffset, 180, back);
+    lastArrow_ = makeArrow(kLastArrowName, width_ / 2 - pad, 0, 0, forward);
   }
 }
 
-std::shared_ptr<ButtonDecorator> PanelScrollViewDecorator::makeArrow(double x, double y, double rotation,
+std::shared_ptr<ButtonDecorator> PanelScrollViewDecorator::makeArrow(const char* name, double x, double y,
+                                                                     double rotation,
                                                                      std::function<void()> onRelease) {
   auto arrow = platform::make<ButtonDecorator>();
+  arrow->name = name;
   const double scale = options_.arrowScale;
   arrow->decorate(
       kArrowImage, kArrowWidth * scale, kArrowHeight * scale,

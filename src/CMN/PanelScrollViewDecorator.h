@@ -68,6 +68,10 @@ using PanelList = std::vector<std::shared_ptr<platform::DisplayObject>>;
 // at a time and always settles on a whole panel. Taps go on to the panels.
 class PanelScrollViewDecorator : public platform::Group {
  public:
+  // The names of the arrow buttons (showArrows), backwards and forwards.
+  static constexpr const char* kFirstArrowName = "firstArrow";
+  static constexpr const char* kLastArrowName = "lastArrow";
+
   void decorate(std::shared_ptr<PanelList> panels, double panelWidth, double panelHeight,
                 PanelScrollViewOptions options = {});
 
@@ -99,7 +103,7 @@ class PanelScrollViewDecorator : public platform::Group {
   void makeTouchBackground();
   void makeBackgroundTiles(const ScrollableBackground& tiles);
   void makeArrows();
-  std::shared_ptr<ButtonDecorator> makeArrow(double x, double y, double rotation,
+  std::shared_ptr<ButtonDecorator> makeArrow(const char* name, double x, double y, double rotation,
                                              std::function<void()> onRelease);
   void layoutPanels();
 

@@ -191,8 +191,8 @@ TEST_F(ButtonTest, DisablingWithHideHidesOnlyTheImageAndEnablingShowsIt) {
   const auto shadow = rt.findByImage("btn.png").front();
   button->enableTouchHandling(false, {.hide = true});
   EXPECT_EQ(button->image()->alpha, 0);
-  EXPECT_TRUE(platform::DeviceRuntime::isShown(*button->label()));
-  EXPECT_TRUE(platform::DeviceRuntime::isShown(*shadow));
+  EXPECT_TRUE(support::isShown(*button->label()));
+  EXPECT_TRUE(support::isShown(*shadow));
   rt.tap(kX, kY);
   rt.advance(100);
   EXPECT_EQ(releases, 0);
@@ -290,13 +290,13 @@ TEST_F(ButtonTest, MissingPictureGetsAVisibleRoundStandInThatTakesItsTaps) {
   ASSERT_TRUE(disc);
   EXPECT_EQ(disc->width(), 40);
   EXPECT_GT(disc->fill.a, 0.9);
-  EXPECT_TRUE(platform::DeviceRuntime::isShown(*button->image()));
+  EXPECT_TRUE(support::isShown(*button->image()));
   const auto symbols = rt.findByText("▶");
   ASSERT_EQ(symbols.size(), 3u);
-  EXPECT_TRUE(platform::DeviceRuntime::isShown(*symbols.front()));
+  EXPECT_TRUE(support::isShown(*symbols.front()));
 
   button->enableTouchHandling(false, {.hide = true});
-  EXPECT_FALSE(platform::DeviceRuntime::isShown(*symbols.front())) << "hidden with its disc";
+  EXPECT_FALSE(support::isShown(*symbols.front())) << "hidden with its disc";
   buttons.back()->toFront();
   rt.tap(0, 0);
   rt.advance(100);

@@ -4,11 +4,11 @@
 
 #include "CMN/KitTest.h"
 #include "platform/audio/WavFixture.h"
-#include "platform/core/DeviceRuntime.h"
 #include "platform/display/ImageFixtures.h"
-#include "platform/headless/ResourceFolder.h"
 #include "platform/input/TouchEvent.h"
 #include "platform/system/FileSystem.h"
+#include "support/ResourceFolder.h"
+#include "support/TestRuntime.h"
 
 namespace cmn::testing {
 
@@ -16,11 +16,11 @@ namespace cmn::testing {
 class DecoratorTest : public KitTest {
  protected:
   void writePng(const std::string& name, int w = 4, int h = 4) const {
-    platform::testing::writeFileBelow(resources, name, platform::testing::pngBytes(w, h));
+    support::writeFileBelow(resources, name, platform::testing::pngBytes(w, h));
   }
   // A silent sound of `ms`, whatever the name's ending.
   void writeSound(const std::string& name, int ms) const {
-    platform::testing::writeFileBelow(resources, name, platform::testing::wavBytes(ms));
+    support::writeFileBelow(resources, name, platform::testing::wavBytes(ms));
   }
 
   // Down at the first point, through the others `stepMs` apart, lifted `stepMs` after the last move

@@ -9,10 +9,10 @@
 #include <tuple>
 
 #include "CMN/GlobalConfig.h"
-#include "platform/core/DeviceRuntime.h"
 #include "platform/core/Log.h"
 #include "platform/system/DeviceInfo.h"
 #include "platform/system/FileSystem.h"
+#include "support/TestRuntime.h"
 
 namespace cmn::testing {
 
@@ -71,7 +71,7 @@ class KitTest : public ::testing::Test {
     return platform::files::readText(documentsPath(name)).value_or("<no file>");
   }
 
-  platform::DeviceRuntime rt;
+  support::TestRuntime rt;
   std::string resources = platform::files::join(rt.dataFolder(), "resources");
   platform::LogCapture log;
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,6 @@ namespace {
 
 // The scroller sits in the middle of the 480 x 320 screen; its panels are 200 x 200.
 constexpr double kCX = 240, kCY = 160, kPanel = 200;
-constexpr const char* kArrow = "CMN_Arrow_Faded.png";
 
 // A panel that writes down what it is told.
 class Panel : public platform::Group, public CMN::TapHandler {
@@ -69,9 +69,12 @@ class ScrollerTest : public cmn::testing::DecoratorTest {
 
   // 0: the first arrow, 1: the last.
   std::shared_ptr<CMN::ButtonDecorator> arrow(int which) {
-    return rt.findByImage(kArrow).at(which)->parent()->parent()->as<CMN::ButtonDecorator>();
+    const char* name = which == 0 ? CMN::PanelScrollViewDecorator::kFirstArrowName
+                                  : CMN::PanelScrollViewDecorator::kLastArrowName;
+    if (auto found = rt.findByName<CMN::ButtonDecorator>(name)) return found;
+    throw std::out_of_range(std::string("no ") + name);
   }
-  bool arrowShown(int which) { return platform::DeviceRuntime::isShown(*arrow(which)); }
+  bool arrowShown(int which) { return support::isShown(*arrow(which)); }
 
   std::shared_ptr<CMN::PanelList> list = std::make_shared<CMN::PanelList>();
   std::vector<std::shared_ptr<Panel>> panels;
@@ -218,8 +221,10 @@ TEST_F(ScrollerTest, ScrollsEaseOutAlongACircleAfterTheirDelay) {
 
 TEST_F(ScrollerTest, ArrowsStepThroughThePanelsAndHideAtTheEnds) {
   auto scroller = makeScroller(3, {.showArrows = true, .arrowScale = 2});
-  ASSERT_EQ(rt.findByImage(kArrow).size(), 2u);
-  const auto first = rt.findByImage(kArrow)[0]->as<platform::Image>();
+  ASSERT_EQ(rt.findByType<CMN::ButtonDecorator>().size(), 2u);
+  const auto first = arrow(0)->image()->as<platform::Image>();
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(first->file().path.ends_with("CMN_Arrow_Faded.png"));
   EXPECT_EQ(first->imageWidth, 110);
   EXPECT_EQ(first->imageHeight, 128);
   EXPECT_EQ(arrow(0)->rotation, 180);

@@ -269,11 +269,11 @@ TEST_F(ClipTest, AZippedClipIsExtractedOnceAndReadFromTheCachesAfterwards) {
 // and its extracted file is kept apart from a built-in clip's of the same name.
 TEST_F(ClipTest, AClipInAFolderReadsItsArchiveSheetsAndSoundFromThereAndCachesItApart) {
   const std::string folder = documentsPath("packs/p");
-  makeZip(platform::testing::preparePath(folder, "clip.json.zip"), "clip.json", kClip);
-  platform::files::writeText(platform::testing::preparePath(folder, "sheet_p.json"),
+  makeZip(support::preparePath(folder, "clip.json.zip"), "clip.json", kClip);
+  platform::files::writeText(support::preparePath(folder, "sheet_p.json"),
                              cmn::testing::sheetModuleJson({{"body", 20, 10}, {"shared", 12, 8}}, 32, 16));
-  platform::testing::writeFileBelow(folder, "sheet_p.png", platform::testing::pngBytes(32, 16));
-  platform::testing::writeFileBelow(folder, "clip.wav", platform::testing::wavBytes(300));
+  support::writeFileBelow(folder, "sheet_p.png", platform::testing::pngBytes(32, 16));
+  support::writeFileBelow(folder, "clip.wav", platform::testing::wavBytes(300));
   auto clip = makeClip({.assetDir = Directory::documents,
                         .assetFolder = "packs/p",
                         .jsonFile = "clip.json.zip",

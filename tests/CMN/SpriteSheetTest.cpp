@@ -45,8 +45,8 @@ TEST_F(SpriteSheetTest, ASheetInAnotherPlaceReadsModuleAndPictureFromThere) {
   EXPECT_EQ(log.count("ERROR: loadSpriteSheet() no usable sprite-sheet module story_packs/p/ghosts"), 1);
 
   const std::string folder = documentsPath("story_packs/p");
-  platform::files::writeText(platform::testing::preparePath(folder, "ghosts.json"), kGoodSheet);
-  platform::testing::writeFileBelow(folder, "ghosts.png", platform::testing::pngBytes(4, 4));
+  platform::files::writeText(support::preparePath(folder, "ghosts.json"), kGoodSheet);
+  support::writeFileBelow(folder, "ghosts.png", platform::testing::pngBytes(4, 4));
   const auto sheet = CMN::loadSpriteSheet("ghosts", pack);
   ASSERT_TRUE(sheet) << "a module that was missing is looked for again";
   EXPECT_TRUE(sheet->module.getFrameIndex("dot"));

@@ -9,9 +9,9 @@
 
 #include "CMN/KitTest.h"
 #include "app/Startup.h"
-#include "platform/core/DeviceRuntime.h"
 #include "platform/native/HeadlessNativeBackend.h"
 #include "platform/system/DeviceInfo.h"
+#include "support/TestRuntime.h"
 
 namespace app::testing {
 
@@ -67,9 +67,9 @@ class AppStartTest : public ::testing::Test {
   }
 
   // Starts the app and runs its first frames; the runtime stays until the next start.
-  platform::DeviceRuntime& start() {
+  support::TestRuntime& start() {
     runtime.reset();
-    runtime = std::make_unique<platform::DeviceRuntime>(data.path());
+    runtime = std::make_unique<support::TestRuntime>(data.path());
     runtime->files().setRoot(platform::Directory::resource, resources);
     runtime->device() = device;
     runtime->setScreenSize(screenPixels.first, screenPixels.second);
@@ -92,7 +92,7 @@ class AppStartTest : public ::testing::Test {
   // What start-up reports to: the recorder, unless a test puts real services in.
   std::function<StartupServices()> services = [this] { return requests.services(); };
   platform::LogCapture log;
-  std::unique_ptr<platform::DeviceRuntime> runtime;
+  std::unique_ptr<support::TestRuntime> runtime;
 };
 
 }  // namespace app::testing

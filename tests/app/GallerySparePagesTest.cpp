@@ -14,9 +14,9 @@
 #include "QuietServices.h"
 #include "app/GalleryScene.h"
 #include "app/Startup.h"
-#include "platform/core/DeviceRuntime.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/system/FileSystem.h"
+#include "support/TestRuntime.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ TEST(GallerySparePages, EachSpareKitPageShowsItsModuleInTheHeadlessTour) {
 }
 
 TEST(GallerySparePages, ATapOnTheSkeletalCharacterMakesHimHop) {
-  platform::DeviceRuntime rt;
+  support::TestRuntime rt;
   rt.files().setRoot(platform::Directory::resource, MORGLET_RESOURCES_DIR);
   app::Startup::launch(rt, app::Startup::thisBuild(), app::testing::quietServices(), {.gallery = true});
   rt.advance(100);

@@ -6,14 +6,15 @@
 #include "CMN/KPUtil/BackKey.h"
 #include "CMN/KPUtil/SceneTransition.h"
 #include "CMN/KitTest.h"
+#include "CMN/LoadingScene.h"
 #include "QuietServices.h"
 #include "app/GalleryTransitionPage.h"
 #include "app/Startup.h"
-#include "platform/core/DeviceRuntime.h"
 #include "platform/display/Text.h"
 #include "platform/native/HeadlessNativeBackend.h"
 #include "platform/native/WebView.h"
 #include "platform/scene/SceneManager.h"
+#include "support/TestRuntime.h"
 
 #ifndef MORGLET_RESOURCES_DIR
 #error "MORGLET_RESOURCES_DIR names the resource tree of the build"
@@ -53,7 +54,7 @@ class GalleryTest : public ::testing::Test {
     return -1;
   }
 
-  platform::DeviceRuntime rt;
+  support::TestRuntime rt;
 };
 
 TEST_F(GalleryTest, TheGalleryOpensInPlaceOfTheStoryWithAButtonPerPageAndHomeOnEachPage) {
@@ -93,13 +94,14 @@ TEST_F(GalleryTest, TheSceneChangePageLeavesThroughTheLoadingSceneAndComesBackTo
   ASSERT_GE(page, 0);
   const platform::Point at = gallery().pageButtons()[static_cast<std::size_t>(page)]->localToContent(0, 0);
   rt.tap(at.x, at.y);
-  ASSERT_TRUE(rt.runUntil([&] { return rt.scenes().currentSceneName() == "CMN.LoadingScene"; }, 1000));
+  ASSERT_TRUE(rt.runUntil([&] { return rt.scenes().currentSceneName() == CMN::LoadingScene::kName; }, 1000));
   EXPECT_FALSE(rt.findByText("LOADING").empty());
   ASSERT_TRUE(
       rt.runUntil([&] { return !CMN::KPUtil::isTransitioningScene() && !rt.scenes().isChanging(); }, 1000));
   EXPECT_EQ(rt.scenes().currentSceneName(), GalleryScene::kName);
   EXPECT_EQ(gallery().openPageIndex(), page);
-  EXPECT_FALSE(rt.scenes().isLoaded("CMN.LoadingScene")) << "the loading scene removes itself once hidden";
+  EXPECT_FALSE(rt.scenes().isLoaded(CMN::LoadingScene::kName))
+      << "the loading scene removes itself once hidden";
   EXPECT_FALSE(rt.findByText("Back through CMN.LoadingScene (black, LOADING), changes so far: 1").empty());
 }
 

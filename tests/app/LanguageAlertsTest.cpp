@@ -6,7 +6,6 @@
 #include "CMN/GlobalConfig.h"
 #include "CMN/KPUtil/Localization.h"
 #include "app/SupportedLanguages.h"
-#include "platform/core/DeviceRuntime.h"
 #include "platform/display/Text.h"
 #include "platform/display/Unicode.h"
 #include "platform/native/Native.h"
@@ -14,6 +13,7 @@
 #include "platform/sdl/WindowNativeBackend.h"
 #include "platform/system/DeviceInfo.h"
 #include "platform/system/FileSystem.h"
+#include "support/TestRuntime.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ class LanguageAlerts : public ::testing::TestWithParam<Locale> {
     return KPUtil::getLocalizedString(english, key).text;
   }
 
-  platform::DeviceRuntime rt;
+  support::TestRuntime rt;
 };
 
 // The exit question of the kid lock, in the native alert the window draws: its message wraps inside

@@ -6,8 +6,8 @@
 #include "app/CommandLine.h"
 #include "app/Startup.h"
 #include "app/StorySelectorScene.h"
-#include "platform/core/DeviceRuntime.h"
 #include "platform/scene/SceneManager.h"
+#include "support/TestRuntime.h"
 
 #ifndef MORGLET_RESOURCES_DIR
 #error "MORGLET_RESOURCES_DIR names the resource tree of the build"
@@ -50,7 +50,7 @@ TEST(LaunchOptions, ADebugBuildRunsAsTheSimulatorUnlessToldOtherwise) {
 // The story's scenes register no way back: with the handling on, back on the selector ends the app.
 TEST(LaunchOptions, WithBackKeyHandlingBackOnTheStorySelectorEndsTheApp) {
   for (const bool handling : {false, true}) {
-    platform::DeviceRuntime rt;
+    support::TestRuntime rt;
     rt.files().setRoot(platform::Directory::resource, MORGLET_RESOURCES_DIR);
     app::Startup::launch(rt, app::Startup::thisBuild(), app::testing::quietServices(),
                          {.backKeyHandling = handling});

@@ -1,12 +1,12 @@
 #pragma once
 #include "CMN/ParentCheckButtonDecorator.h"
-#include "platform/core/DeviceRuntime.h"
+#include "support/TestRuntime.h"
 
 namespace app::testing {
 
 // Meets the challenge the gate drew, as an adult would, on the button (the gate's first child; its
 // message beside it may be up), and lets its action run.
-inline void passParentGate(platform::DeviceRuntime& rt, const CMN::ParentCheckButtonDecorator& gate) {
+inline void passParentGate(support::TestRuntime& rt, const CMN::ParentCheckButtonDecorator& gate) {
   using platform::TouchPhase;
   const auto box = gate.child(0)->contentBounds();
   const double x = (box.xMin + box.xMax) / 2, y = (box.yMin + box.yMax) / 2;

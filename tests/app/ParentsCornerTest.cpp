@@ -10,9 +10,9 @@
 #include "app/StoryParams.h"
 #include "app/StorySelectorScene.h"
 #include "app/WordSelectionScene.h"
-#include "platform/core/DeviceRuntime.h"
 #include "platform/core/Log.h"
 #include "platform/native/HeadlessNativeBackend.h"
+#include "support/TestRuntime.h"
 
 #ifndef MORGLET_RESOURCES_DIR
 #error "MORGLET_RESOURCES_DIR names the resource tree of the build"
@@ -53,7 +53,7 @@ class ParentsCornerTest : public ::testing::Test {
   platform::HeadlessNativeBackend& native() { return *platform::headlessNative(); }
 
   platform::LogCapture log;
-  platform::DeviceRuntime rt;
+  support::TestRuntime rt;
 };
 
 TEST_F(ParentsCornerTest, TheFeedbackButtonSitsInTheTopLeftCornerAndAPlainTouchOpensNothing) {
@@ -61,7 +61,7 @@ TEST_F(ParentsCornerTest, TheFeedbackButtonSitsInTheTopLeftCornerAndAPlainTouchO
   EXPECT_NEAR(box.xMin, 5, 0.5);
   EXPECT_NEAR(box.yMin, 5, 0.5);
   ASSERT_EQ(rt.findByText("feedback >").size(), 1u);
-  EXPECT_TRUE(rt.isShown(*rt.findByText("feedback >").front()));
+  EXPECT_TRUE(support::isShown(*rt.findByText("feedback >").front()));
 
   rt.tap(buttonCentre().x, buttonCentre().y);
   rt.advance(1000);

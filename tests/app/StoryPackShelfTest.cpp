@@ -82,7 +82,7 @@ class StoryPackShelfTest : public cmn::testing::OnlineTest {
   }
   std::vector<std::shared_ptr<app::Ghost>> shownGhosts() {
     auto all = rt.findByType<app::Ghost>();
-    std::erase_if(all, [](const auto& g) { return !platform::DeviceRuntime::isShown(*g); });
+    std::erase_if(all, [](const auto& g) { return !support::isShown(*g); });
     return all;
   }
 
@@ -102,7 +102,7 @@ TEST_F(StoryPackShelfTest, APackBookDownloadsWithItsPercentageAndOpensItsStory) 
   std::set<std::string> labels;
   ASSERT_TRUE(pumpUntil([&] {
     if (auto label = selector() ? packBook().badgeLabel() : std::nullopt) labels.insert(*label);
-    return rt.scenes().currentSceneName() == "WordSelectionScene";
+    return rt.scenes().currentSceneName() == WordSelectionScene::kName;
   }));
   EXPECT_TRUE(labels.count("0%")) << "the badge shows the percentage from the start";
   EXPECT_TRUE(app::isStoryPackReady(app::offeredStoryPacks().at(0)));

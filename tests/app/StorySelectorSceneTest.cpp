@@ -11,7 +11,6 @@
 #include "app/WordSelectionScene.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/HeadlessAudioBackend.h"
-#include "platform/core/DeviceRuntime.h"
 #include "platform/core/Log.h"
 #include "platform/display/Image.h"
 #include "platform/display/Text.h"
@@ -19,6 +18,7 @@
 #include "platform/motion/Transition.h"
 #include "platform/native/HeadlessNativeBackend.h"
 #include "platform/system/FileSystem.h"
+#include "support/TestRuntime.h"
 
 #ifndef MORGLET_RESOURCES_DIR
 #error "MORGLET_RESOURCES_DIR names the resource tree of the build"
@@ -85,7 +85,7 @@ class StorySelectorSceneTest : public ::testing::Test {
   }
   bool storyLoaded() { return rt.scenes().isLoaded(WordSelectionScene::kName); }
 
-  platform::DeviceRuntime rt;
+  support::TestRuntime rt;
   platform::LogCapture log;
 };
 

@@ -51,7 +51,7 @@ class AppWindowTest : public ::testing::Test {
   GalleryScene& gallery() { return *dynamic_cast<GalleryScene*>(rt.scenes().scene(GalleryScene::kName)); }
 
   platform::LogCapture log;
-  platform::DeviceRuntime rt;
+  support::TestRuntime rt;
   app::testing::Requests requests;
   std::unique_ptr<platform::sdl::SdlWindow> window;
 };

@@ -78,7 +78,7 @@ class ParentsCornerPicturesTest : public ::testing::TestWithParam<bool> {
 
   cmn::testing::TempFolder files;
   support::StandIn standIn{{.filesDir = files.path()}};
-  platform::DeviceRuntime rt;
+  support::TestRuntime rt;
   app::testing::Requests requests;
   std::unique_ptr<platform::sdl::SdlWindow> window;
   std::unique_ptr<platform::sdl::OffscreenCanvas> canvas;

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "StoryPlay.h"
+#include "app/StorySelectorScene.h"
 #include "platform/display/DisplayMetrics.h"
 #include "platform/display/PaintedObject.h"
 #include "platform/sdl/SdlWindow.h"
@@ -214,7 +215,7 @@ TEST_F(StoryLookTest, ABlanksUnderscoresLieOnTheScrollAtEveryWindowSize) {
       return Rgb::of(p.at(x, std::min(row, p.height - 1))).luminance() > 0.78;
     };
     EXPECT_TRUE(paper(y) || paper(y + 1)) << screen.w << "x" << screen.h;
-    rt.scenes().gotoScene("StorySelectorScene", {});
+    rt.scenes().gotoScene(StorySelectorScene::kName, {});
     rt.advance(200);
   }
 }

@@ -20,7 +20,6 @@
 #include "app/WordSelectionScene.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/HeadlessAudioBackend.h"
-#include "platform/core/DeviceRuntime.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/display/Image.h"
@@ -30,6 +29,7 @@
 #include "platform/native/HeadlessNativeBackend.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/system/FileSystem.h"
+#include "support/TestRuntime.h"
 #include "zadozudavu/PuzzleHoleDecorator.h"
 #include "zadozudavu/PuzzleLetterDecorator.h"
 #include "zadozudavu/PuzzlePlayDecorator.h"
@@ -111,7 +111,7 @@ class StoryPlayTest : public ::testing::Test {
 
   std::vector<std::shared_ptr<app::Ghost>> ghosts() {
     auto all = rt.findByType<app::Ghost>();
-    std::erase_if(all, [](const auto& g) { return !platform::DeviceRuntime::isShown(*g); });
+    std::erase_if(all, [](const auto& g) { return !support::isShown(*g); });
     return all;
   }
   std::vector<std::string> ghostWords() {
@@ -187,14 +187,11 @@ class StoryPlayTest : public ::testing::Test {
   // --- buttons
 
   std::shared_ptr<CMN::ButtonDecorator> button(const std::string& name) {
-    for (const auto& b : rt.findByType<CMN::ButtonDecorator>()) {
-      if (b->name == name) return b;
-    }
-    return nullptr;
+    return rt.findByName<CMN::ButtonDecorator>(name);
   }
   bool shown(const std::string& name) {
     const auto b = button(name);
-    return b && platform::DeviceRuntime::isShown(*b);
+    return b && support::isShown(*b);
   }
   std::vector<std::string> shownButtons() {
     std::vector<std::string> out;
@@ -297,7 +294,7 @@ class StoryPlayTest : public ::testing::Test {
             .playingChannels = platform::audio().playingChannelCount()};
   }
 
-  platform::DeviceRuntime rt;
+  support::TestRuntime rt;
   platform::LogCapture log;
   std::size_t eventsBefore = 0;
   Leftovers beforeStory;

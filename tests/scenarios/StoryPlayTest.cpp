@@ -73,9 +73,9 @@ TEST_F(StoryPlayTest, TheFirstTouchToEndChoosesAndTheSpelledWordFliesIntoTheBlan
   std::vector<std::string> holes;
   for (const auto& hole : puzzle()->getHoleObjs()) holes.push_back(hole->getLetter());
   EXPECT_THAT(holes, ElementsAre("c", "a", "t"));
-  EXPECT_FALSE(platform::DeviceRuntime::isShown(*puzzle()));
+  EXPECT_FALSE(support::isShown(*puzzle()));
   rt.advance(app::GhostWordChoice::kPuzzleStartMs);
-  EXPECT_TRUE(platform::DeviceRuntime::isShown(*puzzle()));
+  EXPECT_TRUE(support::isShown(*puzzle()));
 
   const double blankX = story().audioTextObj()->getBlankXPosition();
   EXPECT_GT(blankX, 20);

@@ -5,25 +5,20 @@
 #include <vector>
 
 #include "PuzzlePlayFixture.h"
-#include "platform/core/DeviceRuntime.h"
-#include "platform/display/Image.h"
+#include "support/TestRuntime.h"
 
 namespace zadozudavu {
 namespace {
 
 using namespace test;
 
-// The child's view: letters and holes are found on the screen by their pictures.
+// The child's view: letters and holes are found on the screen, not asked of the game.
 class PuzzleScenarioTest : public PuzzlePlayTest {
  protected:
   template <class Owner>
-  std::vector<std::shared_ptr<Owner>> ownersOfGlyph(const std::string& letter) {
-    std::vector<std::shared_ptr<Owner>> out;
-    for (const auto& picture : rt.findByImage(glyphName(letter))) {
-      auto owner = picture->parent() ? picture->parent()->template as<Owner>() : nullptr;
-      if (!owner || !platform::DeviceRuntime::isShown(*owner)) continue;
-      if (std::find(out.begin(), out.end(), owner) == out.end()) out.push_back(owner);
-    }
+  std::vector<std::shared_ptr<Owner>> shownWithLetter(const std::string& letter) {
+    auto out = rt.findByType<Owner>();
+    std::erase_if(out, [&](const auto& o) { return o->getLetter() != letter || !support::isShown(*o); });
     return out;
   }
 };
@@ -40,8 +35,8 @@ TEST_F(PuzzleScenarioTest, ChildSpellsAFiveLetterWordAndTheStoryHearsOfItOnceAft
   rt.advance(1000);
 
   for (const std::string letter : {"o", "t", "t", "e", "r"}) {
-    const auto creatures = ownersOfGlyph<PuzzleLetterDecorator>(letter);
-    const auto holes = ownersOfGlyph<PuzzleHoleDecorator>(letter);
+    const auto creatures = shownWithLetter<PuzzleLetterDecorator>(letter);
+    const auto holes = shownWithLetter<PuzzleHoleDecorator>(letter);
     std::shared_ptr<PuzzleLetterDecorator> free;
     for (const auto& c : creatures) {
       if (!c->getIsPlacedOnBoard()) free = c;
@@ -56,8 +51,7 @@ TEST_F(PuzzleScenarioTest, ChildSpellsAFiveLetterWordAndTheStoryHearsOfItOnceAft
              {(from.x + below.x) / 2, (from.y + below.y) / 2},
              below});
     EXPECT_TRUE(rt.runUntil([&] { return free->getIsPlacedOnBoard(); }, 1000)) << letter;
-    EXPECT_FALSE(platform::DeviceRuntime::isShown(*holes.front()))
-        << "the filled hole vanishes under " << letter;
+    EXPECT_FALSE(support::isShown(*holes.front())) << "the filled hole vanishes under " << letter;
   }
   const double solvedAt = rt.now();
   EXPECT_TRUE(game->getIsPuzzleCompleted());

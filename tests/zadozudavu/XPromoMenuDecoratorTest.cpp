@@ -37,8 +37,8 @@ class XPromoMenuTest : public cmn::testing::DecoratorTest {
     writeCachePng("feature2.png");
   }
   void writeCachePng(const std::string& name) {
-    platform::testing::writeFileBelow(rt.files().root(platform::Directory::caches), name,
-                                      platform::testing::pngBytes(4, 4));
+    support::writeFileBelow(rt.files().root(platform::Directory::caches), name,
+                            platform::testing::pngBytes(4, 4));
   }
   static Value apps(int count) {
     Value list = Value::array();

@@ -6,8 +6,8 @@
 #include "CMN/KPUtil/TableFile.h"
 #include "OnlineTest.h"
 #include "platform/display/ImageFixtures.h"
-#include "platform/headless/ResourceFolder.h"
 #include "platform/services/HeadlessSystemBackend.h"
+#include "support/ResourceFolder.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ constexpr const char* kPicture = "news.png";
 class MarketingMessageTest : public cmn::testing::OnlineTest {
  protected:
   MarketingMessageTest() {
-    platform::testing::writeFileBelow(resources, "close.png", platform::testing::pngBytes(8, 8));
+    support::writeFileBelow(resources, "close.png", platform::testing::pngBytes(8, 8));
   }
   ~MarketingMessageTest() override {
     if (box) box->clean();
@@ -32,7 +32,7 @@ class MarketingMessageTest : public cmn::testing::OnlineTest {
     platform::files::writeText(files.file("overlaymessage.json"), text);
   }
   void servePicture(const std::vector<std::uint8_t>& bytes) const {
-    platform::testing::writeFileBelow(files.path(), std::string("public/marketingImages/") + kPicture, bytes);
+    support::writeFileBelow(files.path(), std::string("public/marketingImages/") + kPicture, bytes);
   }
   static json message(double id, const json& more = json::object()) {
     json reply = {{"success", true}, {"messageID", id}, {"message", "New stories are here!"}};
@@ -95,7 +95,7 @@ TEST_F(MarketingMessageTest, ANewerMessageRisesIntoViewAndItsNumberIsStoredWhenC
   EXPECT_EQ(shows, 1);
   EXPECT_DOUBLE_EQ(box->y, 0) << "slid up into place";
   ASSERT_TRUE(box->text());
-  EXPECT_TRUE(rt.isShown(*box->text()));
+  EXPECT_TRUE(support::isShown(*box->text()));
   EXPECT_EQ(CMN::KPUtil::backBtnStackNames().back(), "marketingMessageDecorator");
 
   const auto close = box->closeButton()->localToContent(0, 0);

@@ -10,10 +10,10 @@
 #include "CMN/GlobalConfig.h"
 #include "CMN/KPUtil/Screen.h"
 #include "XScreen.h"
-#include "platform/core/DeviceRuntime.h"
 #include "platform/native/Native.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/WindowNativeBackend.h"
+#include "support/TestRuntime.h"
 
 namespace cmn::testing {
 
@@ -73,7 +73,7 @@ class KitWindowTest : public ::testing::Test {
     return screen->pixelAt(at.x, at.y);
   }
 
-  platform::DeviceRuntime rt;
+  support::TestRuntime rt;
   std::unique_ptr<platform::sdl::SdlWindow> window;
   std::unique_ptr<XScreen> screen;
   int suspends = 0;

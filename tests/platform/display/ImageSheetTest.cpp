@@ -7,11 +7,11 @@
 #include "platform/core/Log.h"
 #include "platform/display/Image.h"
 #include "platform/display/ImageSheet.h"
-#include "platform/headless/ResourceFolder.h"
+#include "support/ResourceFolder.h"
 
 using namespace platform;
 using nlohmann::json;
-using platform::testing::ResourceFolder;
+using support::ResourceFolder;
 
 namespace {
 

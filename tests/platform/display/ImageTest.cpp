@@ -4,10 +4,10 @@
 #include "platform/display/Image.h"
 #include "platform/display/ImageFixtures.h"
 #include "platform/display/ImageInfo.h"
-#include "platform/headless/ResourceFolder.h"
+#include "support/ResourceFolder.h"
 
 using namespace platform;
-using platform::testing::ResourceFolder;
+using support::ResourceFolder;
 
 namespace {
 

@@ -6,10 +6,10 @@
 
 #include "platform/core/Log.h"
 #include "platform/display/Sprite.h"
-#include "platform/headless/ResourceFolder.h"
+#include "support/ResourceFolder.h"
 
 using namespace platform;
-using platform::testing::ResourceFolder;
+using support::ResourceFolder;
 
 namespace {
 

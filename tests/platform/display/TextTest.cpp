@@ -7,11 +7,11 @@
 
 #include "platform/display/Fonts.h"
 #include "platform/display/Text.h"
-#include "platform/headless/ResourceFolder.h"
 #include "platform/system/DeviceInfo.h"
+#include "support/ResourceFolder.h"
 
 using namespace platform;
-using platform::testing::ResourceFolder;
+using support::ResourceFolder;
 
 namespace {
 

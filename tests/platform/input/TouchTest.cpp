@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/DeviceRuntime.h"
 #include "platform/display/Group.h"
 #include "platform/display/PaintedObject.h"
 #include "platform/input/Input.h"
+#include "support/TestRuntime.h"
 
 using namespace platform;
 
@@ -28,7 +28,7 @@ struct Pad {
 };
 
 TEST(Touch, FrontMostListenerGetsTheTouchFirst) {
-  DeviceRuntime rt;
+  support::TestRuntime rt;
   Pad back(rt.stage(), 100, 100), front(rt.stage(), 110, 100);
   rt.tap(105, 100);
   EXPECT_EQ(front.phases.size(), 2u);
@@ -46,7 +46,7 @@ TEST(Touch, HiddenOrTransparentObjectsNeverSwallowTheVisibleOnesTap) {
   const std::vector<Case> cases = {{"invisible", [](DisplayObject& o) { o.isVisible = false; }},
                                    {"alpha 0", [](DisplayObject& o) { o.alpha = 0; }}};
   for (const auto& c : cases) {
-    DeviceRuntime rt;
+    support::TestRuntime rt;
     Pad visible(rt.stage(), 100, 100), hidden(rt.stage(), 100, 100);
     c.hide(*hidden.rect);
     rt.tap(100, 100);
@@ -59,7 +59,7 @@ TEST(Touch, HiddenOrTransparentObjectsNeverSwallowTheVisibleOnesTap) {
 }
 
 TEST(Touch, NothingInsideAHiddenGroupTakesTouches) {
-  DeviceRuntime rt;
+  support::TestRuntime rt;
   auto group = newGroup();
   rt.stage().insert(group);
   Pad inner(*group, 100, 100);
@@ -69,7 +69,7 @@ TEST(Touch, NothingInsideAHiddenGroupTakesTouches) {
 }
 
 TEST(Touch, ObjectWithoutListenerDoesNotBlockTheButtonBelow) {
-  DeviceRuntime rt;
+  support::TestRuntime rt;
   Pad button(rt.stage(), 100, 100);
   rt.stage().insert(newRect(100, 100, 200, 200));  // a picture on top, no listener
   rt.tap(100, 100);
@@ -77,7 +77,7 @@ TEST(Touch, ObjectWithoutListenerDoesNotBlockTheButtonBelow) {
 }
 
 TEST(Touch, AnyAlphaAboveZeroHitsAndEdgesCount) {
-  DeviceRuntime rt;
+  support::TestRuntime rt;
   Pad pad(rt.stage(), 100, 100);
   pad.rect->alpha = 0.01;
   pad.rect->setFillColor(1, 1, 1, 0);  // the fill's own alpha does not matter
@@ -88,7 +88,7 @@ TEST(Touch, AnyAlphaAboveZeroHitsAndEdgesCount) {
 }
 
 TEST(Touch, GroupListenerRunsAfterItsHitDescendants) {
-  DeviceRuntime rt;
+  support::TestRuntime rt;
   auto group = newGroup();
   rt.stage().insert(group);
   Pad child(*group, 100, 100);
@@ -110,7 +110,7 @@ TEST(Touch, GroupListenerRunsAfterItsHitDescendants) {
 }
 
 TEST(Touch, FocusHoldsThroughADragOutOfTheObject) {
-  DeviceRuntime rt;
+  support::TestRuntime rt;
   Pad pad(rt.stage(), 100, 100), other(rt.stage(), 300, 100);
   pad.consume = false;
   pad.rect->addTouchListener([&](TouchEvent& e) {
@@ -123,7 +123,7 @@ TEST(Touch, FocusHoldsThroughADragOutOfTheObject) {
 }
 
 TEST(Touch, TwoFingersOnTwoObjectsEachKeepTheirOwnFocus) {
-  DeviceRuntime rt;
+  support::TestRuntime rt;
   Pad a(rt.stage(), 100, 100), b(rt.stage(), 300, 100);
   for (Pad* p : {&a, &b}) {
     p->consume = false;
@@ -143,7 +143,7 @@ TEST(Touch, TwoFingersOnTwoObjectsEachKeepTheirOwnFocus) {
 }
 
 TEST(Touch, ReleaseIsPerHolderAndRemovalReleases) {
-  DeviceRuntime rt;
+  support::TestRuntime rt;
   Pad a(rt.stage(), 100, 100), b(rt.stage(), 300, 100);
   rt.touch(TouchPhase::began, 300, 100, 1);
   rt.input().setFocus(b.rect, 1);
@@ -155,7 +155,7 @@ TEST(Touch, ReleaseIsPerHolderAndRemovalReleases) {
 }
 
 TEST(Touch, EventCarriesStartPositionTimeAndTarget) {
-  DeviceRuntime rt;
+  support::TestRuntime rt;
   TouchEvent last;
   auto r = newRect(100, 100, 300, 40);
   rt.stage().insert(r);
@@ -188,7 +188,7 @@ TEST(Touch, HitShapeFollowsRotationAndNegativeScale) {
       {"rotated 180", 180, 1, {110, 150}, {290, 150}},
   };
   for (const auto& c : cases) {
-    DeviceRuntime rt;
+    support::TestRuntime rt;
     auto bar = newRect(200, 150, 100, 20);
     bar->anchorX = 0;
     bar->rotation = c.rotation;
@@ -207,7 +207,7 @@ TEST(Touch, HitShapeFollowsRotationAndNegativeScale) {
 }
 
 TEST(Touch, ContainersClipTheirChildrensTouches) {
-  DeviceRuntime rt;
+  support::TestRuntime rt;
   auto box = newContainer(100, 100);
   box->x = 100, box->y = 100;
   rt.stage().insert(box);
@@ -219,7 +219,7 @@ TEST(Touch, ContainersClipTheirChildrensTouches) {
 }
 
 TEST(Keys, ListenerReturningTrueTakesTheKey) {
-  DeviceRuntime rt;
+  support::TestRuntime rt;
   std::vector<std::string> seen;
   rt.input().addKeyListener([&](const KeyEvent& e) {
     seen.push_back(e.keyName + ":" + e.phase);

@@ -5,14 +5,14 @@
 
 #include "platform/core/Random.h"
 #include "platform/display/Image.h"
-#include "platform/headless/ResourceFolder.h"
 #include "platform/particles/ParticleSystem.h"
+#include "support/ResourceFolder.h"
 
 namespace platform::testing {
 
 // A runtime on the virtual clock with a picture to draw, and a particle system whose layer is on the stage.
 struct ParticleBench {
-  ResourceFolder res;
+  support::ResourceFolder res;
   std::unique_ptr<particles::ParticleSystem> system;
 
   explicit ParticleBench(std::uint64_t seed = 1) {

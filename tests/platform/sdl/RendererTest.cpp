@@ -17,11 +17,11 @@
 #include "platform/display/Mesh.h"
 #include "platform/display/PaintedObject.h"
 #include "platform/display/Text.h"
-#include "platform/headless/ResourceFolder.h"
 #include "platform/sdl/PixelPng.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/TextureCache.h"
 #include "platform/system/FileSystem.h"
+#include "support/ResourceFolder.h"
 
 using namespace platform;
 using Pixels = sdl::SdlRenderer::Pixels;
@@ -31,7 +31,7 @@ namespace {
 
 constexpr std::uint32_t kBlack = 0xff000000, kRed = 0xffff0000, kBlue = 0xff0000ff, kWhite = 0xffffffff;
 
-struct Scene : platform::testing::ResourceFolder {
+struct Scene : support::ResourceFolder {
   explicit Scene(int w = 480, int h = 320) { rt.setScreenSize(w, h); }
   Pixels drawOffscreen() {
     sdl::OffscreenCanvas canvas(rt.display());
@@ -218,7 +218,7 @@ TEST(Renderer, ScreenshotIsWrittenAsPng) {
 // The cache sizes a picture from its header before decoding it: a file that claims more than a texture
 // can hold costs nothing but a log line.
 TEST(Renderer, PictureLargerThanCanBeDecodedIsNotDecoded) {
-  platform::testing::ResourceFolder res;
+  support::ResourceFolder res;
   res.writeFile("huge.png", platform::testing::pngHeader(65535, 65535));
   res.writeFile("wide.png", platform::testing::pngHeader(1, kMostPictureSide + 1));
   res.writePng("small.png", 4, 4);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/DeviceRuntime.h"
 #include "platform/core/Log.h"
 #include "platform/display/Text.h"
 #include "platform/native/Native.h"
@@ -8,13 +7,14 @@
 #include "platform/sdl/WindowNativeBackend.h"
 #include "platform/services/HeadlessSystemBackend.h"
 #include "platform/services/SystemServices.h"
+#include "support/TestRuntime.h"
 
 using namespace platform;
 
 namespace {
 
 struct WindowNative {
-  DeviceRuntime rt;
+  support::TestRuntime rt;
   sdl::WindowNativeBackend* backend;
   WindowNative() {
     auto b = std::make_unique<sdl::WindowNativeBackend>(rt);

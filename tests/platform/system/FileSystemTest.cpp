@@ -3,12 +3,12 @@
 
 #include "platform/core/DeviceRuntime.h"
 #include "platform/core/Log.h"
-#include "platform/headless/ResourceFolder.h"
 #include "platform/system/FileSystem.h"
 #include "platform/system/ModuleRegistry.h"
+#include "support/ResourceFolder.h"
 
 using namespace platform;
-using platform::testing::ResourceFolder;
+using support::ResourceFolder;
 
 namespace {
 
@@ -61,9 +61,9 @@ TEST(ModuleRegistry, AModuleInAnotherPlaceIsReadFromThereAndCachedApart) {
   const FilePlace pack{.dir = Directory::documents, .folder = "story_packs/momo"};
   EXPECT_FALSE(f.rt.modules().require("story.momo", pack)) << "not in the pack yet";
   EXPECT_TRUE(log.contains("module 'story.momo' not found in story_packs/momo"));
-  files::writeText(platform::testing::preparePath(f.rt.files().root(Directory::documents),
-                                                  "story_packs/momo/story/momo.json"),
-                   R"({"v": "pack"})");
+  files::writeText(
+      support::preparePath(f.rt.files().root(Directory::documents), "story_packs/momo/story/momo.json"),
+      R"({"v": "pack"})");
   f.rt.modules().unload("story.momo", pack);
   EXPECT_EQ((*f.rt.modules().require("story.momo", pack))["v"], "pack");
   EXPECT_EQ((*f.rt.modules().require("story.momo"))["v"], "built-in");

@@ -3,41 +3,43 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/DeviceRuntime.h"
 #include "platform/display/DisplayMetrics.h"
 #include "platform/display/ImageFixtures.h"
 #include "platform/system/FileSystem.h"
+#include "support/TestRuntime.h"
 
-namespace platform::testing {
+namespace support {
 
 // The full path of `name` below `root`, its folders made.
 inline std::string preparePath(const std::string& root, const std::string& name) {
-  const std::string full = files::join(root, name);
-  files::makeFolders(full.substr(0, full.rfind('/')));
+  const std::string full = platform::files::join(root, name);
+  platform::files::makeFolders(full.substr(0, full.rfind('/')));
   return full;
 }
 
 inline void writeFileBelow(const std::string& root, const std::string& name,
                            const std::vector<std::uint8_t>& bytes) {
-  files::writeBytes(preparePath(root, name), bytes);
+  platform::files::writeBytes(preparePath(root, name), bytes);
 }
 
 // A runtime on the virtual clock whose resource folder is a fresh folder that the test fills.
 struct ResourceFolder {
-  DeviceRuntime rt;
-  std::string root = files::join(rt.dataFolder(), "resources");
+  TestRuntime rt;
+  std::string root = platform::files::join(rt.dataFolder(), "resources");
 
   ResourceFolder() {
-    files::makeFolders(root);
-    rt.files().setRoot(Directory::resource, root);
+    platform::files::makeFolders(root);
+    rt.files().setRoot(platform::Directory::resource, root);
   }
-  std::string path(const std::string& name) const { return files::join(root, name); }
-  void writePng(const std::string& name, int w = 4, int h = 4) const { writeFile(name, pngBytes(w, h)); }
+  std::string path(const std::string& name) const { return platform::files::join(root, name); }
+  void writePng(const std::string& name, int w = 4, int h = 4) const {
+    writeFile(name, platform::testing::pngBytes(w, h));
+  }
   void writeFile(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
     writeFileBelow(root, name, bytes);
   }
   void writeText(const std::string& name, const std::string& text) const {
-    files::writeText(preparePath(root, name), text);
+    platform::files::writeText(preparePath(root, name), text);
   }
   // Device pixels per content unit, exactly.
   void setDisplayScale(double scale) {
@@ -46,4 +48,4 @@ struct ResourceFolder {
   }
 };
 
-}  // namespace platform::testing
+}  // namespace support
