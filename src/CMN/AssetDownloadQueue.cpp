@@ -3,8 +3,8 @@
 #include "CMN/AssetDownloadState.h"
 #include "CMN/KPUtil/Log.h"
 #include "CMN/MetricUtil.h"
+#include "platform/core/RuntimeLocal.h"
 #include "platform/motion/Timer.h"
-#include "platform/services/RuntimeLocal.h"
 #include "platform/services/SystemServices.h"
 
 namespace CMN::AssetManager {

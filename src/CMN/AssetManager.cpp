@@ -4,8 +4,8 @@
 #include "CMN/KPUtil/Log.h"
 #include "CMN/KPUtil/TableFile.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/RuntimeLocal.h"
 #include "platform/display/DisplayMetrics.h"
-#include "platform/services/RuntimeLocal.h"
 #include "platform/system/DeviceInfo.h"
 
 namespace CMN::AssetManager {

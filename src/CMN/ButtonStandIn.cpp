@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "CMN/KPUtil/Log.h"
+#include "platform/core/RuntimeLocal.h"
 #include "platform/display/Fonts.h"
-#include "platform/services/RuntimeLocal.h"
 
 namespace CMN {
 namespace {

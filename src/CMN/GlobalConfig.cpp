@@ -1,6 +1,6 @@
 #include "CMN/GlobalConfig.h"
 
-#include "platform/data/Json.h"
+#include "platform/json/Json.h"
 
 namespace CMN {
 

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "CMN/KPUtil/Log.h"
 #include "CMN/KPUtil/SafeFileName.h"
-#include "platform/data/Json.h"
+#include "platform/json/Json.h"
 
 namespace CMN {
 namespace {

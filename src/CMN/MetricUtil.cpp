@@ -11,8 +11,8 @@
 #include "CMN/UrlQuery.h"
 #include "platform/core/Random.h"
 #include "platform/core/Runtime.h"
-#include "platform/data/Json.h"
 #include "platform/display/DisplayMetrics.h"
+#include "platform/json/Json.h"
 #include "platform/system/DeviceInfo.h"
 
 namespace CMN::MetricUtil {

@@ -1,14 +1,15 @@
 #include "CMN/OutsideAnalytics.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "CMN/BuildSettings.h"
 #include "CMN/KPUtil/Log.h"
 #include "CMN/OutsideRequest.h"
 #include "platform/core/Runtime.h"
-#include "platform/data/Json.h"
+#include "platform/core/RuntimeLocal.h"
+#include "platform/json/Json.h"
 #include "platform/native/Native.h"
-#include "platform/services/RuntimeLocal.h"
 #include "platform/system/DeviceInfo.h"
 
 namespace CMN {

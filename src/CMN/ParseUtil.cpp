@@ -1,6 +1,7 @@
 #include "CMN/ParseUtil.h"
 
 #include <cctype>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "CMN/BuildSettings.h"
@@ -8,8 +9,8 @@
 #include "CMN/KPUtil/Log.h"
 #include "CMN/OutsideRequest.h"
 #include "platform/core/Runtime.h"
-#include "platform/data/Json.h"
-#include "platform/services/RuntimeLocal.h"
+#include "platform/core/RuntimeLocal.h"
+#include "platform/json/Json.h"
 #include "platform/system/DeviceInfo.h"
 
 namespace CMN::ParseUtil {

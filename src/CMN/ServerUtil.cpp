@@ -12,7 +12,7 @@
 #include "CMN/ServerUtilState.h"
 #include "CMN/UrlQuery.h"
 #include "platform/core/Runtime.h"
-#include "platform/services/RuntimeLocal.h"
+#include "platform/core/RuntimeLocal.h"
 #include "platform/system/DeviceInfo.h"
 
 namespace CMN::ServerUtil {

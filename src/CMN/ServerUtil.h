@@ -1,11 +1,12 @@
 #pragma once
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "CMN/KPUtil/Files.h"
-#include "platform/data/Json.h"
+#include "platform/json/Json.h"
 #include "platform/net/Network.h"
 
 // The app's client of the makers' servers: the remote server (usage events, error reports, version

@@ -8,7 +8,7 @@
 #include "CMN/KPUtil/Files.h"
 #include "CMN/KPUtil/Log.h"
 #include "platform/core/Runtime.h"
-#include "platform/services/RuntimeLocal.h"
+#include "platform/core/RuntimeLocal.h"
 #include "platform/system/ModuleRegistry.h"
 
 namespace CMN::SpriteLoader {

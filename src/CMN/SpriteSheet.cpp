@@ -4,7 +4,7 @@
 
 #include "CMN/KPUtil/Log.h"
 #include "platform/core/Runtime.h"
-#include "platform/services/RuntimeLocal.h"
+#include "platform/core/RuntimeLocal.h"
 #include "platform/system/FileSystem.h"
 #include "platform/system/ModuleRegistry.h"
 

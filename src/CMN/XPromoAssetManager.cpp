@@ -8,8 +8,8 @@
 #include "CMN/ServerUtil.h"
 #include "CMN/XPromoData.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/RuntimeLocal.h"
 #include "platform/display/DisplayMetrics.h"
-#include "platform/services/RuntimeLocal.h"
 
 namespace CMN::XPromoAssetManager {
 namespace {

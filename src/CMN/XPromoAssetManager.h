@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/data/Json.h"
+#include "platform/json/Json.h"
 
 // The data of the more-apps screen: the cross-promotion file of the market and its images, fetched
 // from the content servers and cached in the caches folder.

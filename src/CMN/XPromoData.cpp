@@ -1,6 +1,7 @@
 #include "CMN/XPromoData.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "CMN/KPUtil/Log.h"
 #include "CMN/KPUtil/SafeFileName.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/data/Json.h"
+#include "platform/json/Json.h"
 
 // The cross-promotion file as the more-apps menu gets it.
 namespace CMN::XPromoData {

@@ -1,11 +1,12 @@
 #pragma once
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "CMN/ButtonDecorator.h"
-#include "platform/data/Json.h"
 #include "platform/display/Group.h"
 #include "platform/display/Text.h"
+#include "platform/json/Json.h"
 #include "zadozudavu/XPromoMenuDecorator.h"
 
 namespace app {

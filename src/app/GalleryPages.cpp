@@ -1,5 +1,7 @@
 #include "app/GalleryPages.h"
 
+#include <nlohmann/json.hpp>
+
 #include "app/GalleryAssetPage.h"
 #include "app/GalleryBackKeyPage.h"
 #include "app/GalleryCarouselPage.h"

@@ -5,8 +5,8 @@
 #include "CMN/KPUtil/SceneTransition.h"
 #include "app/GalleryScene.h"
 #include "app/GalleryWidgets.h"
+#include "platform/core/RuntimeLocal.h"
 #include "platform/display/Text.h"
-#include "platform/services/RuntimeLocal.h"
 
 namespace app {
 namespace {

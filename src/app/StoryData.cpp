@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "CMN/KPUtil/Log.h"
 #include "platform/core/Runtime.h"
-#include "platform/data/Json.h"
-#include "platform/data/JsonNumber.h"
+#include "platform/json/Json.h"
+#include "platform/json/JsonNumber.h"
 #include "platform/system/ModuleRegistry.h"
 
 namespace app {

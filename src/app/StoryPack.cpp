@@ -1,6 +1,7 @@
 #include "app/StoryPack.h"
 
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "CMN/AssetDownloadManager.h"
 #include "CMN/KPUtil/Log.h"

@@ -7,7 +7,7 @@
 #include "CMN/AssetManager.h"
 #include "app/StoryData.h"
 #include "app/StoryRegistry.h"
-#include "platform/data/Json.h"
+#include "platform/json/Json.h"
 #include "platform/system/FilePlace.h"
 
 namespace app {

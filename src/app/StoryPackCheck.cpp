@@ -1,6 +1,7 @@
 #include "app/StoryPackCheck.h"
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "CMN/KPUtil/SafeFileName.h"

@@ -2,10 +2,11 @@
 
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "CMN/KPUtil/Log.h"
 #include "platform/core/Runtime.h"
-#include "platform/data/JsonNumber.h"
+#include "platform/json/JsonNumber.h"
 #include "platform/system/ModuleRegistry.h"
 
 namespace zadozudavu {

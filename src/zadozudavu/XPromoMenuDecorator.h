@@ -4,7 +4,7 @@
 
 #include "CMN/RotatingImageDecorator.h"
 #include "CMN/ScrollViewDecorator.h"
-#include "platform/data/Json.h"
+#include "platform/json/Json.h"
 #include "platform/motion/Timer.h"
 #include "zadozudavu/MenuDecorator.h"
 

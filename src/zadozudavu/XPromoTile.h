@@ -1,12 +1,13 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "CMN/ScrollViewDecorator.h"
-#include "platform/data/Json.h"
 #include "platform/display/Group.h"
 #include "platform/input/TouchEvent.h"
+#include "platform/json/Json.h"
 
 namespace zadozudavu {
 

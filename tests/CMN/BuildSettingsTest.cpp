@@ -1,6 +1,7 @@
 #include "CMN/BuildSettings.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "KitTest.h"
 

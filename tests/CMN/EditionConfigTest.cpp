@@ -1,6 +1,7 @@
 #include "CMN/KPUtil/EditionConfig.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "KitTest.h"
 

@@ -1,10 +1,12 @@
 // Build settings are read from a resource by JSON pointer. The input's first line is the pointer,
 // the rest the settings file. Whatever either holds, a setting is a non-empty text or nothing, and
 // no setting ever reaches the log.
+#include <nlohmann/json.hpp>
+
 #include "CMN/BuildSettings.h"
 #include "FuzzRuntime.h"
 #include "FuzzSupport.h"
-#include "platform/data/Json.h"
+#include "platform/json/Json.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 // picks the system and the market; the rest is the module. Whatever it holds, the merge is a record
 // or nothing, and a member read as text is the text or the number it holds.
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "CMN/GlobalConfig.h"
 #include "CMN/KPUtil/EditionConfig.h"

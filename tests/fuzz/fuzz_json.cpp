@@ -1,7 +1,9 @@
 // Every JSON text the app reads: downloaded lists, stored state, modules. What decodes must encode to
 // a text that decodes to the same value again.
+#include <nlohmann/json.hpp>
+
 #include "FuzzSupport.h"
-#include "platform/data/Json.h"
+#include "platform/json/Json.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   namespace json = platform::json;

@@ -1,8 +1,10 @@
 // The letter table is a generated resource. Whatever it holds, the built-in letters keep their rows,
 // and a letter the table does not hold has none.
+#include <nlohmann/json.hpp>
+
 #include "FuzzRuntime.h"
 #include "FuzzSupport.h"
-#include "platform/data/Json.h"
+#include "platform/json/Json.h"
 #include "zadozudavu/LetterTable.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,8 +1,10 @@
 // Sprite-sheet modules are data files of the resource tree: read one as the registry does, then use
 // it as a sheet would, without a picture file behind it.
+#include <nlohmann/json.hpp>
+
 #include "FuzzSupport.h"
-#include "platform/data/Json.h"
 #include "platform/display/ImageSheet.h"
+#include "platform/json/Json.h"
 
 namespace {
 

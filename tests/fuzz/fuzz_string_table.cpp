@@ -1,11 +1,13 @@
 // String tables are resources, one a language. Whatever a table holds, a lookup gives the table's
 // text for its key or English text, or else the English text itself, and no placeholder survives in a
 // text from a table that loads.
+#include <nlohmann/json.hpp>
+
 #include "CMN/GlobalConfig.h"
 #include "CMN/KPUtil/Localization.h"
 #include "FuzzRuntime.h"
 #include "FuzzSupport.h"
-#include "platform/data/Json.h"
+#include "platform/json/Json.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 // The cross-promotion file comes from the content server; whatever it holds, what reaches the menu
 // names no image outside the caches folder and never lists the running app.
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "CMN/KPUtil/SafeFileName.h"

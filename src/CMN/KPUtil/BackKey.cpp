@@ -8,9 +8,9 @@
 #include "CMN/KPUtil/Log.h"
 #include "CMN/KPUtil/Resume.h"
 #include "CMN/KPUtil/SceneTransition.h"
+#include "platform/core/RuntimeLocal.h"
 #include "platform/input/Input.h"
 #include "platform/native/Native.h"
-#include "platform/services/RuntimeLocal.h"
 #include "platform/services/SystemServices.h"
 
 namespace CMN::KPUtil {

@@ -4,7 +4,7 @@
 
 #include "CMN/GlobalConfig.h"
 #include "platform/core/Runtime.h"
-#include "platform/services/RuntimeLocal.h"
+#include "platform/core/RuntimeLocal.h"
 #include "platform/services/SystemServices.h"
 
 namespace CMN::KPUtil {

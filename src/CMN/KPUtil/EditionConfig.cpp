@@ -1,10 +1,12 @@
 #include "CMN/KPUtil/EditionConfig.h"
 
+#include <nlohmann/json.hpp>
+
 #include "CMN/GlobalConfig.h"
 #include "CMN/KPUtil/Log.h"
 #include "CMN/KPUtil/Numbers.h"
 #include "platform/core/Runtime.h"
-#include "platform/data/JsonNumber.h"
+#include "platform/json/JsonNumber.h"
 #include "platform/system/ModuleRegistry.h"
 
 namespace CMN::KPUtil {

@@ -2,7 +2,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/data/Json.h"
+#include "platform/json/Json.h"
 
 namespace CMN::KPUtil {
 

@@ -1,5 +1,7 @@
 #include "CMN/KPUtil/JsonFile.h"
 
+#include <nlohmann/json.hpp>
+
 #include "CMN/KPUtil/Log.h"
 
 namespace CMN::KPUtil {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "CMN/KPUtil/Files.h"
-#include "platform/data/Json.h"
+#include "platform/json/Json.h"
 
 namespace CMN::KPUtil {
 

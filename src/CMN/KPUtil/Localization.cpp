@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <nlohmann/json.hpp>
 #include <string_view>
 #include <vector>
 
@@ -11,10 +12,10 @@
 #include "CMN/KPUtil/JsonFile.h"
 #include "CMN/KPUtil/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/RuntimeLocal.h"
 #include "platform/display/DisplayMetrics.h"
 #include "platform/display/Fonts.h"
 #include "platform/display/LineBreaks.h"
-#include "platform/services/RuntimeLocal.h"
 #include "platform/system/DeviceInfo.h"
 #include "platform/system/FileSystem.h"
 

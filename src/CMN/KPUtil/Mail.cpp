@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <nlohmann/json.hpp>
 
 #include "CMN/BuildSettings.h"
 #include "CMN/KPUtil/Log.h"
-#include "platform/data/Json.h"
+#include "platform/json/Json.h"
 #include "platform/net/Network.h"
 
 namespace CMN::KPUtil {

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/data/Json.h"
+#include "platform/json/Json.h"
 
 namespace CMN::KPUtil {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "CMN/KPUtil/Log.h"
-#include "platform/services/RuntimeLocal.h"
+#include "platform/core/RuntimeLocal.h"
 
 namespace CMN::KPUtil {
 namespace {

@@ -4,9 +4,9 @@
 #include "CMN/LoadingScene.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/RuntimeLocal.h"
 #include "platform/display/Group.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/services/RuntimeLocal.h"
 #include "platform/system/ModuleRegistry.h"
 
 namespace CMN::KPUtil {

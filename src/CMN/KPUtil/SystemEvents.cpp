@@ -6,7 +6,7 @@
 #include "CMN/KPUtil/Log.h"
 #include "CMN/KPUtil/Resume.h"
 #include "CMN/MetricUtil.h"
-#include "platform/services/RuntimeLocal.h"
+#include "platform/core/RuntimeLocal.h"
 
 namespace CMN::KPUtil {
 namespace {

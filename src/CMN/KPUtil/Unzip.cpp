@@ -7,9 +7,9 @@
 #include "CMN/KPUtil/Log.h"
 #include "CMN/KPUtil/Numbers.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/RuntimeLocal.h"
 #include "platform/data/Zip.h"
 #include "platform/motion/Timer.h"
-#include "platform/services/RuntimeLocal.h"
 
 namespace CMN::KPUtil {
 namespace {

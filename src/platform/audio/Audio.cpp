@@ -6,7 +6,7 @@
 #include "platform/audio/HeadlessAudioBackend.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
-#include "platform/services/RuntimeLocal.h"
+#include "platform/core/RuntimeLocal.h"
 #include "platform/system/FileSystem.h"
 
 namespace platform {

@@ -11,7 +11,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
-#include "platform/services/RuntimeLocal.h"
+#include "platform/core/RuntimeLocal.h"
 #include "platform/system/DeviceInfo.h"
 #include "platform/system/FileSystem.h"
 

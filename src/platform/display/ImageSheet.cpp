@@ -1,7 +1,9 @@
 #include "platform/display/ImageSheet.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Log.h"
-#include "platform/data/JsonNumber.h"
+#include "platform/json/JsonNumber.h"
 
 namespace platform {
 namespace {

@@ -1,6 +1,7 @@
 #include "platform/display/Typeface.h"
 
 #include <SDL.h>
+#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cctype>

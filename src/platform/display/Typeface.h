@@ -5,8 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include <SDL_ttf.h>
-
 #include "platform/display/Fonts.h"
 
 struct SDL_Surface;

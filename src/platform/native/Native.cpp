@@ -2,8 +2,8 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/RuntimeLocal.h"
 #include "platform/native/HeadlessNativeBackend.h"
-#include "platform/services/RuntimeLocal.h"
 
 namespace platform {
 namespace {

@@ -4,10 +4,10 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/RuntimeLocal.h"
 #include "platform/net/CurlLibrary.h"
 #include "platform/net/Transfer.h"
 #include "platform/net/TransferWorker.h"
-#include "platform/services/RuntimeLocal.h"
 
 namespace platform::network {
 namespace {

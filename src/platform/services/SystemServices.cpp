@@ -9,8 +9,8 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/RuntimeLocal.h"
 #include "platform/services/HeadlessSystemBackend.h"
-#include "platform/services/RuntimeLocal.h"
 #include "platform/system/FileSystem.h"
 
 namespace platform {

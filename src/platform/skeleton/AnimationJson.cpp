@@ -1,6 +1,7 @@
 #include "platform/skeleton/AnimationJson.h"
 
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "platform/skeleton/BoneTimelines.h"
 #include "platform/skeleton/SlotTimelines.h"

@@ -2,8 +2,9 @@
 
 #include <charconv>
 #include <limits>
+#include <nlohmann/json.hpp>
 
-#include "platform/data/JsonNumber.h"
+#include "platform/json/JsonNumber.h"
 
 namespace platform::skeleton::json {
 namespace {

@@ -1,5 +1,7 @@
 #include "platform/skeleton/SkeletonJsonParts.h"
 
+#include <nlohmann/json.hpp>
+
 namespace platform::skeleton::json {
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
 #include "platform/skeleton/AnimationJson.h"

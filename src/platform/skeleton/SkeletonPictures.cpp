@@ -4,11 +4,11 @@
 #include <set>
 
 #include "platform/core/Log.h"
+#include "platform/core/RuntimeLocal.h"
 #include "platform/display/Group.h"
 #include "platform/display/Image.h"
 #include "platform/display/Mesh.h"
 #include "platform/display/PaintedObject.h"
-#include "platform/services/RuntimeLocal.h"
 #include "platform/skeleton/Skeleton.h"
 
 namespace platform::skeleton {

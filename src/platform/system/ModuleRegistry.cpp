@@ -1,7 +1,9 @@
 #include "platform/system/ModuleRegistry.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Log.h"
-#include "platform/data/Json.h"
+#include "platform/json/Json.h"
 #include "platform/system/FileSystem.h"
 
 namespace platform {

@@ -1,6 +1,7 @@
 #include "platform/display/Typeface.h"
 
 #include <SDL.h>
+#include <SDL_ttf.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <gtest/gtest.h>

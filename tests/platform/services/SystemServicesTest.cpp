@@ -6,8 +6,8 @@
 
 #include "platform/core/DeviceRuntime.h"
 #include "platform/core/Log.h"
+#include "platform/core/RuntimeLocal.h"
 #include "platform/services/HeadlessSystemBackend.h"
-#include "platform/services/RuntimeLocal.h"
 #include "platform/services/SystemServices.h"
 #include "platform/system/FileSystem.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,18 +13,8 @@ using Value = nlohmann::json;
 inline constexpr int kMaxDepth = 256;
 
 // None for anything that is not one whole JSON text, or that nests deeper than kMaxDepth; never an
-// exception. Numbers and texts stay apart: 1 and "1" are different values. Inline, so that the engine
-// core's module registry uses it without a link to the data library.
-inline std::optional<Value> decode(std::string_view text) {
-  bool tooDeep = false;
-  auto keep = [&](int depth, Value::parse_event_t, Value&) {
-    if (depth > kMaxDepth) tooDeep = true;
-    return !tooDeep;
-  };
-  Value value = Value::parse(text.begin(), text.end(), keep, /*allow_exceptions=*/false);
-  if (tooDeep || value.is_discarded()) return std::nullopt;
-  return value;
-}
+// exception. Numbers and texts stay apart: 1 and "1" are different values.
+std::optional<Value> decode(std::string_view text);
 
 // Compact JSON text. Text that is not valid UTF-8 is written with replacement characters.
 std::string encode(const Value& value);

@@ -1,9 +1,10 @@
-#include "platform/data/Json.h"
-#include "platform/data/JsonNumber.h"
+#include "platform/json/Json.h"
+#include "platform/json/JsonNumber.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 

@@ -1,25 +1,19 @@
-#pragma once
-// Header-only, so that the engine core, which reads sheet modules, needs no link to the data library.
+#include "platform/json/JsonNumber.h"
+
 #include <cmath>
-#include <cstdint>
 #include <nlohmann/json.hpp>
-#include <optional>
 
 namespace platform::json {
 
-// A number of outside data, checked before anything is made from it: none for a value that is not a
-// number, is not finite or lies outside [least, most].
-inline std::optional<double> checkedNumber(const nlohmann::json& value, double least, double most) {
+std::optional<double> checkedNumber(const nlohmann::json& value, double least, double most) {
   if (!value.is_number()) return std::nullopt;
   const double number = value.get<double>();
   if (!std::isfinite(number) || number < least || number > most) return std::nullopt;
   return number;
 }
 
-// The same for a whole number, which also refuses a fraction and never converts a value that its
-// type cannot hold.
-inline std::optional<std::int64_t> checkedWholeNumber(const nlohmann::json& value, std::int64_t least,
-                                                      std::int64_t most) {
+std::optional<std::int64_t> checkedWholeNumber(const nlohmann::json& value, std::int64_t least,
+                                               std::int64_t most) {
   std::int64_t number = 0;
   if (value.is_number_unsigned()) {
     const auto u = value.get<std::uint64_t>();
