@@ -208,7 +208,7 @@ void CarouselViewDecorator::startScrolling(int steps, double delta, std::functio
       steps);
 }
 
-void CarouselViewDecorator::jumpToPanelNum(int index, JumpOptions options) {
+void CarouselViewDecorator::jumpToPanelNum(int index, CarouselJumpOptions options) {
   if (index < 1 || index > static_cast<int>(objects_.size())) {
     KPUtil::logError("CarouselViewDecorator.jumpToPanelNum() no panel " + std::to_string(index));
     return;

@@ -27,7 +27,7 @@ struct CarouselOptions {
   bool vertical = false;         // drags are read along y; the row still runs along x
 };
 
-struct JumpOptions {
+struct CarouselJumpOptions {
   bool snapImmediately = false;
 };
 
@@ -38,7 +38,7 @@ class CarouselViewDecorator : public platform::Group {
   void decorate(std::vector<CarouselObject> objects, double objectWidth, double height, double width,
                 CarouselOptions options = {});
   // Index counted from 1. Only a snapping jump moves anything.
-  void jumpToPanelNum(int index, JumpOptions options = {});
+  void jumpToPanelNum(int index, CarouselJumpOptions options = {});
   // Scrolls by delta every 100 ms, time / 100 times.
   void moveObjs(double timeMs, double delta);
   void scrollBy(double delta);
