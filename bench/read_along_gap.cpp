@@ -40,6 +40,7 @@
 #include "platform/core/Log.h"
 #include "platform/display/Text.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/sdl/FrameRenderer.h"
 #include "platform/sdl/MixerAudioBackend.h"
 #include "platform/sdl/SdlWindow.h"
 #include "support/ResidentMemory.h"
@@ -266,7 +267,10 @@ void BM_ReadAlongGap(benchmark::State& state) {
     installAudioBackend(std::move(watched));
     app::Autoplay autoplay(rt);
     app::Startup::launch(rt, app::Startup::thisBuild(), app::testing::quietServices());
-    sdl::runOnWallClock(rt, *window, kGiveUpAfterMs, [&watch] { watch.afterFrame(); });
+    sdl::FrameRenderer frames(rt, window->renderer(),
+                              {.takeRedraw = [&window] { return window->takeRedraw(); },
+                               .afterDraw = [&watch] { watch.afterFrame(); }});
+    sdl::runOnWallClock(rt, *window, kGiveUpAfterMs);
     watch.finish();
     rt.systemEvent("applicationExit");
     if (autoplay.outcome() != app::Autoplay::Outcome::finished)

@@ -5,12 +5,11 @@
 #include "platform/core/Runtime.h"
 #include "platform/display/Group.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/sdl/SdlRenderer.h"
 #include "platform/system/FileSystem.h"
 
 namespace app {
 
-Screenshots::Screenshots(platform::Runtime& runtime, platform::sdl::SdlRenderer& renderer, std::string folder)
+Screenshots::Screenshots(platform::Runtime& runtime, platform::Renderer& renderer, std::string folder)
     : runtime_(runtime), renderer_(renderer), folder_(std::move(folder)) {
   platform::files::makeFolders(folder_);
   frameListener_ = runtime_.addEnterFrameListener([this](const platform::EnterFrameEvent&) {
@@ -28,8 +27,7 @@ Screenshots::~Screenshots() {
 void Screenshots::take(const std::string& label) {
   char name[32];
   std::snprintf(name, sizeof name, "%03d-", ++count_);
-  renderer_.draw(runtime_.stage());
-  renderer_.saveScreenshot(platform::files::join(folder_, name + label + ".png"));
+  renderer_.saveScreenshot(runtime_.stage(), platform::files::join(folder_, name + label + ".png"));
 }
 
 }  // namespace app

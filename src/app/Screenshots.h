@@ -3,9 +3,7 @@
 
 namespace platform {
 class Runtime;
-namespace sdl {
-class SdlRenderer;
-}
+class Renderer;
 }  // namespace platform
 
 namespace app {
@@ -14,7 +12,7 @@ namespace app {
 // "001-StorySelectorScene.png", "002-WordSelectionScene.png", ... "NNN-end.png".
 class Screenshots {
  public:
-  Screenshots(platform::Runtime& runtime, platform::sdl::SdlRenderer& renderer, std::string folder);
+  Screenshots(platform::Runtime& runtime, platform::Renderer& renderer, std::string folder);
   ~Screenshots();
   Screenshots(const Screenshots&) = delete;
   Screenshots& operator=(const Screenshots&) = delete;
@@ -23,7 +21,7 @@ class Screenshots {
 
  private:
   platform::Runtime& runtime_;
-  platform::sdl::SdlRenderer& renderer_;
+  platform::Renderer& renderer_;
   std::string folder_;
   std::string lastScene_;
   int count_ = 0;

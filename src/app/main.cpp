@@ -23,6 +23,7 @@
 #include "platform/native/Native.h"
 #include "platform/net/Network.h"
 #include "platform/sdl/DesktopSystemBackend.h"
+#include "platform/sdl/FrameRenderer.h"
 #include "platform/sdl/MixerAudioBackend.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/WindowNativeBackend.h"
@@ -151,11 +152,15 @@ int runHeadless(const app::CommandLine& line) {
   platform::DeviceRuntime runtime(line.dataDir.value_or(""));
   prepare(runtime, line);
   std::unique_ptr<platform::sdl::OffscreenCanvas> canvas;
+  std::unique_ptr<platform::sdl::FrameRenderer> frames;
   std::unique_ptr<app::Screenshots> shots;
   if (line.screenshots) {
     canvas = std::make_unique<platform::sdl::OffscreenCanvas>(runtime.display());
-    if (canvas->ok())
-      shots = std::make_unique<app::Screenshots>(runtime, canvas->renderer(), *line.screenshots);
+    if (canvas->ok()) {
+      frames = std::make_unique<platform::sdl::FrameRenderer>(
+          runtime, canvas->renderer(), platform::sdl::FrameRendererOptions{.drawEachFrame = false});
+      shots = std::make_unique<app::Screenshots>(runtime, *frames, *line.screenshots);
+    }
   }
   const auto unattended = startUnattended(runtime, line, shots);
   app::Startup::launch(runtime, buildOf(line), {}, launchOptionsOf(line));
@@ -197,13 +202,14 @@ int runWindowed(const app::CommandLine& line) {
   platform::installNativeBackend(std::move(native));
   window->onTextInput = [nativeInWindow](const std::string& text) { nativeInWindow->typeText(text); };
   window->onEditKey = [nativeInWindow](const std::string& key) { return nativeInWindow->editKey(key); };
+  platform::sdl::FrameRenderer frames(runtime, window->renderer(),
+                                      {.takeRedraw = [&window] { return window->takeRedraw(); }});
   std::unique_ptr<app::Screenshots> shots;
-  if (line.screenshots)
-    shots = std::make_unique<app::Screenshots>(runtime, window->renderer(), *line.screenshots);
+  if (line.screenshots) shots = std::make_unique<app::Screenshots>(runtime, frames, *line.screenshots);
 
   const auto unattended = startUnattended(runtime, line, shots);
   app::Startup::launch(runtime, buildOf(line), {}, launchOptionsOf(line));
-  platform::sdl::runOnWallClock(runtime, *window, line.runFor.value_or(0), nullptr);
+  platform::sdl::runOnWallClock(runtime, *window, line.runFor.value_or(0));
   if (shots) shots->take("end");
   runtime.systemEvent("applicationExit");
   return unattended.exitCode();

@@ -31,11 +31,15 @@ struct SystemEvent {
   std::string type;
 };
 
-// Draws the display tree at the end of each frame; the headless backend has none.
+// Draws the display tree at the end of each frame, inside the error boundary; a headless run has
+// none unless it takes screenshots.
 class Renderer {
  public:
   virtual ~Renderer() = default;
   virtual void drawFrame(Stage& stage) = 0;
+  // Draws the stage as it is now, without showing it, and writes that picture as a PNG; false when
+  // it could not.
+  virtual bool saveScreenshot(Stage& stage, const std::string& path) = 0;
 };
 
 // The one event loop. Everything the app does runs from here, one piece at a time:
@@ -96,6 +100,7 @@ class Runtime {
   int unhandledErrorCount() const { return errorCount_; }
 
   void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+  Renderer* renderer() const { return renderer_; }
   void requestExit() { exitRequested_ = true; }
   bool exitRequested() const { return exitRequested_; }
 

@@ -78,11 +78,6 @@ Affine SdlRenderer::contentToPixels() const {
   return {s, 0, 0, s, -metrics_.screenOriginX() * s, -metrics_.screenOriginY() * s};
 }
 
-void SdlRenderer::drawFrame(Stage& stage) {
-  draw(stage);
-  present();
-}
-
 void SdlRenderer::draw(Stage& stage) {
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);

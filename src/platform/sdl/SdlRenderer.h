@@ -6,7 +6,6 @@
 
 #include <SDL_rect.h>
 
-#include "platform/core/Runtime.h"
 #include "platform/display/Geometry.h"
 #include "platform/sdl/TextRenderer.h"
 #include "platform/sdl/TextureCache.h"
@@ -23,6 +22,7 @@ class Mesh;
 class Rect;
 class Circle;
 class Filter;
+class Stage;
 class Text;
 enum class BlendMode;
 }  // namespace platform
@@ -31,12 +31,11 @@ namespace platform::sdl {
 
 // Draws the whole display tree every frame, the content area letterboxed into the screen. The same
 // renderer draws into a window or into an offscreen surface for screenshots.
-class SdlRenderer : public Renderer {
+class SdlRenderer {
  public:
   SdlRenderer(SDL_Renderer* renderer, const DisplayMetrics& metrics);
-  ~SdlRenderer() override;
+  ~SdlRenderer();
 
-  void drawFrame(Stage& stage) override;
   // Draws without presenting; then the frame can be read back.
   void draw(Stage& stage);
   // A digest of everything draw() would draw now, taken without drawing: two frames with the same

@@ -10,7 +10,6 @@
 
 #include "platform/display/DisplayMetrics.h"
 #include "platform/input/Input.h"
-#include "platform/scene/SceneManager.h"
 
 namespace platform::sdl {
 
@@ -212,14 +211,11 @@ bool SdlWindow::handleWindowKey(const SDL_Event& event) {
   return true;
 }
 
-void runOnWallClock(Runtime& runtime, SdlWindow& window, double runForMs,
-                    const std::function<void()>& afterFrame) {
+void runOnWallClock(Runtime& runtime, SdlWindow& window, double runForMs) {
   const Uint64 start = SDL_GetTicks64();
   const double frameMs = runtime.frameInterval();
   double nextFrame = runtime.now();
   double lastWall = 0, heldMs = 0;  // the wall's time while the app was suspended
-  std::uint64_t shown = 0;          // the digest of the picture on the screen
-  std::string scene = runtime.scenes().currentSceneName();
   while (window.pumpEvents() && !runtime.exitRequested()) {
     const double wall = static_cast<double>(SDL_GetTicks64() - start);
     if (runForMs > 0 && wall >= runForMs) break;
@@ -238,18 +234,6 @@ void runOnWallClock(Runtime& runtime, SdlWindow& window, double runForMs,
     // Frames keep their cadence: a wake-up a little late does not make every later frame late.
     nextFrame = wall - nextFrame < frameMs ? nextFrame + frameMs : wall + frameMs;
     runtime.runFrame(wall - heldMs);
-    const auto& scenes = runtime.scenes();
-    if (!scenes.isChanging() && scenes.currentSceneName() != scene) {
-      scene = scenes.currentSceneName();
-      window.renderer().releaseUnusedTextures(runtime.stage());
-    }
-    // Drawing a still picture again would cost most of a core on software GL for nothing.
-    const std::uint64_t digest = window.renderer().frameDigest(runtime.stage());
-    if (!window.takeRedraw() && digest == shown) continue;
-    shown = digest;
-    window.renderer().draw(runtime.stage());
-    if (afterFrame) afterFrame();
-    window.renderer().present();
   }
 }
 

@@ -86,10 +86,9 @@ class SdlWindow {
 };
 
 // Runs frames on the wall clock at about 60 a second until the window closes, the app asks to
-// end, or runForMs pass (when positive). A frame that would draw the same picture as the last one
-// is not drawn. `afterFrame` runs after each drawn frame.
-void runOnWallClock(Runtime& runtime, SdlWindow& window, double runForMs,
-                    const std::function<void()>& afterFrame);
+// end, or runForMs pass (when positive). The runtime's renderer draws them: make a FrameRenderer
+// on the window's renderer first, or nothing is shown.
+void runOnWallClock(Runtime& runtime, SdlWindow& window, double runForMs);
 
 // A software renderer drawing into memory at the display's pixel size, for screenshots of runs
 // without a screen.
