@@ -85,7 +85,11 @@ FIGURES = [
     Figure("idle_shelf", "BM_IdleShelf", "rss_to_bare_window",
            "resident size at rest on the shelf", RATIO, "<=", 1.25, "<= 1.25x",
            (("BM_IdleShelf", "app_rss_MB", "app", MB),
-            ("BM_IdleShelf", "bare_window_rss_MB", "bare window", MB))),
+            ("BM_IdleShelf", "bare_window_rss_MB", "bare window", MB),
+            ("BM_IdleShelf", "app_gl_compiler_MB", "GL's shader compiler in the app", MB),
+            ("BM_IdleShelf", "bare_window_gl_compiler_MB", "in the bare window", MB),
+            ("BM_IdleShelf", "picture_window_rss_MB", "a bare window drawing one picture", MB),
+            ("BM_IdleShelf", "rss_to_picture_window", "the app against it", "{:.2f}x"))),
     # The goal is 1.25 times the bare window's resident size under llvmpipe on this machine (86 MB),
     # which idle_shelf measures in the same run.
     Figure("read_along_gap", "BM_ReadAlongGap", "window_peak_MB",
