@@ -47,12 +47,19 @@ void timeFramesAgainstBare(benchmark::State& state, F frame, G bareFrame) {
   };
   for (int i = 0; i < kWarmUpFrames; ++i) frame(), bareFrame();
   std::vector<double> ours, bare, ratios, cpu;
-  for (auto _ : state) {
+  const auto timeOurs = [&] {
     const double cpu0 = threadMs();
     ours.push_back(turn(frame));
     cpu.push_back((threadMs() - cpu0) / kFramesPerTurn);
+  };
+  // Each goes first every other turn, so that neither always follows the other's frames.
+  bool oursFirst = true;
+  for (auto _ : state) {
+    if (oursFirst) timeOurs();
     bare.push_back(turn(bareFrame));
+    if (!oursFirst) timeOurs();
     ratios.push_back(ours.back() / bare.back());
+    oursFirst = !oursFirst;
   }
   const auto share = [](double ms) { return ms / kFrameMs * 100.0; };
   state.counters["pct_of_60Hz_frame"] = share(median(ours));
