@@ -3,10 +3,11 @@
 #include <spawn.h>
 #include <sys/types.h>
 
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "Median.h"
 
 extern char** environ;
 
@@ -25,11 +26,4 @@ inline std::optional<pid_t> spawnQuiet(const std::vector<std::string>& args) {
   posix_spawn_file_actions_destroy(&quiet);
   if (!started) return std::nullopt;
   return pid;
-}
-
-inline double median(std::vector<double> values) {
-  std::ranges::sort(values);
-  const std::size_t n = values.size();
-  if (n == 0) return 0;
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }

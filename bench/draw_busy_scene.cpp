@@ -1,7 +1,7 @@
 // Drawing a busy scene — 60 pictures, 20 texts, 10 masked groups, 10 wobbling pictures — and each
-// kind of it alone, and an empty frame, each beside the least bare SDL code that draws the same
-// pixels on the same renderer in the same run, so that what the platform's GL costs for the pixels
-// stands beside what the renderer adds. The label names the GL renderer.
+// kind of it alone, and an empty frame, each in turns with the least bare SDL code that draws the
+// same pixels on the same renderer, so that what the platform's GL costs for the pixels stands
+// beside what the renderer adds. The label names the GL renderer.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -96,16 +96,6 @@ struct BusyScene : support::ResourceFolder {
     rt.stage().insert(obj);
   }
 };
-
-void drawStage(benchmark::State& state, unsigned kinds) {
-  BusyScene scene(kinds);
-  if (!scene.window) return state.SkipWithError("no window");
-  state.SetLabel(glRenderer());
-  timeFrames(state, [&] {
-    scene.window->renderer().draw(scene.rt.stage());
-    scene.window->renderer().present();
-  });
-}
 
 // The same pixels by the least SDL code that draws them on the window's own renderer: what can be
 // made once is made before the frames (the text's rendering, the masked picture, the wobble grid),
@@ -223,24 +213,29 @@ class BareScene {
   std::vector<int> wobbleIndices_;
 };
 
-void drawBare(benchmark::State& state, unsigned kinds) {
-  BusyScene scene(kNone);
+// The renderer's frames and bare SDL's in turns on the same window, so that the machine's other
+// work weighs on both alike.
+void drawKinds(benchmark::State& state, unsigned kinds) {
+  BusyScene scene(kinds);
   if (!scene.window) return state.SkipWithError("no window");
   BareScene bare(scene.path("disc.png"));
   if (!bare.ok()) return state.SkipWithError("the window draws without GL, or its pictures did not load");
-  timeFrames(state, [&] { bare.draw(kinds); });
+  state.SetLabel(glRenderer());
+  auto& renderer = scene.window->renderer();
+  timeFramesAgainstBare(
+      state,
+      [&] {
+        renderer.draw(scene.rt.stage());
+        renderer.present();
+      },
+      [&] { bare.draw(kinds); });
 }
 
-// Each benchmark of a kind, by the renderer and by bare SDL.
-#define DRAW_KIND(Name, kinds)                                           \
-  void BM_Draw##Name(benchmark::State& state) {                          \
-    drawStage(state, kinds);                                             \
-  }                                                                      \
-  void BM_Draw##Name##BareSdl(benchmark::State& state) {                 \
-    drawBare(state, kinds);                                              \
-  }                                                                      \
-  BENCHMARK(BM_Draw##Name)->Unit(benchmark::kMillisecond)->MinTime(1.0); \
-  BENCHMARK(BM_Draw##Name##BareSdl)->Unit(benchmark::kMillisecond)->MinTime(1.0)
+#define DRAW_KIND(Name, kinds)                  \
+  void BM_Draw##Name(benchmark::State& state) { \
+    drawKinds(state, kinds);                    \
+  }                                             \
+  BENCHMARK(BM_Draw##Name)->Unit(benchmark::kMillisecond)->MinTime(1.0)
 
 DRAW_KIND(EmptyFrame, kNone);
 DRAW_KIND(BusyScene, kAll);

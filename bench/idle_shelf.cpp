@@ -1,7 +1,10 @@
 // The shelf at rest in a window: the share of one core the app uses over 10 s once the story
 // selector has settled, and its resident size then, against the bare SDL window of the cold-start
 // benchmark clearing and presenting 60 frames a second, measured the same way in the same run.
-// Both are processes of their own, started in turns; the figures are medians over the runs.
+// Beside them, the same bare window drawing the shelf's background in every frame, and the part of
+// each resident size that is the software GL's shader compiler (libLLVM), which grows by the
+// first picture drawn, whatever draws it. The programs are processes of their own, started in
+// turns; the figures are medians over the runs.
 // Goals: at most 2% of one core, and at most 1.25 times the bare window's resident size.
 #include <benchmark/benchmark.h>
 #include <signal.h>
@@ -9,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -57,8 +61,24 @@ double residentMB(pid_t pid) {
   return 0;
 }
 
+// The resident size of the mappings of files whose path holds `part`.
+double residentOfFileMB(pid_t pid, const std::string& part) {
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/smaps");
+  double kB = 0;
+  bool matching = false;
+  for (std::string line; std::getline(maps, line);) {
+    if (line.starts_with("Rss:")) {
+      if (matching) kB += std::stod(line.substr(4));
+    } else if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) &&
+               line.find('-') < line.find(' ')) {
+      matching = line.find(part) != std::string::npos;
+    }
+  }
+  return kB / 1024;
+}
+
 struct AtRest {
-  double cpuPercent = 0, residentMB = 0;
+  double cpuPercent = 0, residentMB = 0, compilerMB = 0;
 };
 
 // Starts the program, lets it settle, measures it at rest and ends it; none when it ended early.
@@ -72,11 +92,12 @@ std::optional<AtRest> atRest(const std::vector<std::string>& args) {
   const auto cpu1 = cpuSeconds(*pid);
   const double wall = std::chrono::duration<double>(Clock::now() - wall0).count();
   const double rss = residentMB(*pid);
+  const double compiler = residentOfFileMB(*pid, "libLLVM");
   const bool alive = waitpid(*pid, nullptr, WNOHANG) == 0;
   kill(*pid, SIGKILL);
   waitpid(*pid, nullptr, 0);
   if (!alive || !cpu0 || !cpu1) return std::nullopt;
-  return AtRest{(*cpu1 - *cpu0) / wall * 100, rss};
+  return AtRest{(*cpu1 - *cpu0) / wall * 100, rss, compiler};
 }
 
 void BM_IdleShelf(benchmark::State& state) {
@@ -84,18 +105,22 @@ void BM_IdleShelf(benchmark::State& state) {
   setenv("SDL_AUDIODRIVER", "dummy", /*overwrite=*/0);
   std::string work = (std::filesystem::temp_directory_path() / "morglet-idle-XXXXXX").string();
   if (!mkdtemp(work.data())) return state.SkipWithError("no temporary folder");
-  std::vector<double> appCpu, bareCpu, appRss, bareRss;
+  std::vector<double> appCpu, bareCpu, appRss, bareRss, pictureRss, appCompiler, bareCompiler;
   int run = 0;
   for (auto _ : state) {
     const auto bare = atRest({BARE_WINDOW_BINARY, "--loop"});
+    const auto picture =
+        atRest({BARE_WINDOW_BINARY, "--loop", MORGLET_RESOURCES_DIR "/images/story_selector_background.jpg"});
     const auto app = atRest({MORGLET_APP_BINARY, "--window", "480x320", "--run-for", "60000", "--data-dir",
                              files::join(work, "data-" + std::to_string(++run))});
-    if (!bare || !app) {
+    if (!bare || !picture || !app) {
       files::remove(work);
       return state.SkipWithError("a program ended before it was measured: run under a display");
     }
     bareCpu.push_back(bare->cpuPercent), bareRss.push_back(bare->residentMB);
     appCpu.push_back(app->cpuPercent), appRss.push_back(app->residentMB);
+    pictureRss.push_back(picture->residentMB);
+    appCompiler.push_back(app->compilerMB), bareCompiler.push_back(bare->compilerMB);
   }
   files::remove(work);
   state.counters["app_cpu_pct"] = median(appCpu);
@@ -103,6 +128,10 @@ void BM_IdleShelf(benchmark::State& state) {
   state.counters["app_rss_MB"] = median(appRss);
   state.counters["bare_window_rss_MB"] = median(bareRss);
   state.counters["rss_to_bare_window"] = median(appRss) / median(bareRss);
+  state.counters["picture_window_rss_MB"] = median(pictureRss);
+  state.counters["rss_to_picture_window"] = median(appRss) / median(pictureRss);
+  state.counters["app_gl_compiler_MB"] = median(appCompiler);
+  state.counters["bare_window_gl_compiler_MB"] = median(bareCompiler);
 }
 
 BENCHMARK(BM_IdleShelf)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();

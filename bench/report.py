@@ -17,12 +17,8 @@ MB = "{:.0f} MB"
 RATIO = "{:.2f}x a bare SDL window"
 MS = "{:.1f} ms"
 GOAL_TESTS = {"<": operator.lt, "<=": operator.le, ">=": operator.ge}
-# Not a counter: the CPU time of the benchmark's thread per iteration, as a share of a 60 Hz frame.
-# Where the pixels are put by other threads (a software GL), it tells the app's own part of a frame.
-CPU_SHARE = "cpu_share"
 # Not a counter either: the benchmark's label, shown as it stands (the GL renderer that drew, say).
 LABEL = "label"
-MS_PER = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 
 # The fields of a benchmark's entry in the report that are not its counters.
 KNOWN_FIELDS = {"family_index", "per_family_instance_index", "run_name", "run_type", "repetitions",
@@ -63,15 +59,17 @@ FIGURES = [
     Figure("draw_busy_scene", "BM_DrawBusyScene", "pct_of_60Hz_frame",
            "drawing, busiest frame", SHARE, "<", 25, "< 25%",
            (("BM_DrawEmptyFrame", "pct_of_60Hz_frame", "an empty frame", "{:.2f}%"),
-            ("BM_DrawBusyScene", CPU_SHARE, "CPU of the drawing thread", "{:.2f}%"),
+            ("BM_DrawBusyScene", "cpu_pct_of_60Hz_frame", "CPU of the drawing thread", "{:.2f}%"),
             ("BM_DrawPictures", "pct_of_60Hz_frame", "its 60 pictures alone", "{:.2f}%"),
-            ("BM_DrawPicturesBareSdl", "pct_of_60Hz_frame", "the same by bare SDL", "{:.2f}%"),
+            ("BM_DrawPictures", "bare_pct_of_60Hz_frame", "the same by bare SDL", "{:.2f}%"),
             ("BM_DrawBusyScene", LABEL, "drawn by", "{}"))),
-    Figure("draw_busy_scene", "BM_DrawBusyScene/BM_DrawBusySceneBareSdl", "pct_of_60Hz_frame",
+    # The renderer's frames and bare SDL's ran in turns; each ratio is the median of the turns'.
+    Figure("draw_busy_scene", "BM_DrawBusyScene", "to_bare",
            "drawing, busiest frame against the same pixels by bare SDL", "{:.2f}x", "<=", 1.3, "<= 1.3x",
-           tuple((f"BM_Draw{kind}/BM_Draw{kind}BareSdl", "pct_of_60Hz_frame", label, "{:.2f}x")
-                 for kind, label in (("Pictures", "pictures"), ("Texts", "texts"), ("Masks", "masked groups"),
-                                     ("Wobbles", "wobble meshes"), ("EmptyFrame", "clear and present")))),
+           (("BM_DrawBusyScene", "bare_pct_of_60Hz_frame", "bare SDL", "{:.2f}%"),)
+           + tuple((f"BM_Draw{kind}", "to_bare", label, "{:.2f}x")
+                   for kind, label in (("Pictures", "pictures"), ("Texts", "texts"), ("Masks", "masked groups"),
+                                       ("Wobbles", "wobble meshes"), ("EmptyFrame", "clear and present")))),
     Figure("autoplay_run", "BM_AutoplayWholeStory", "story_time_per_wall_time",
            "headless autoplay speed, whole story", TIMES, ">=", 1000, ">= 1000x",
            (("BM_AutoplayWholeStory", "story_s", "story", "{:.0f} s"),)),
@@ -87,7 +85,11 @@ FIGURES = [
     Figure("idle_shelf", "BM_IdleShelf", "rss_to_bare_window",
            "resident size at rest on the shelf", RATIO, "<=", 1.25, "<= 1.25x",
            (("BM_IdleShelf", "app_rss_MB", "app", MB),
-            ("BM_IdleShelf", "bare_window_rss_MB", "bare window", MB))),
+            ("BM_IdleShelf", "bare_window_rss_MB", "bare window", MB),
+            ("BM_IdleShelf", "app_gl_compiler_MB", "GL's shader compiler in the app", MB),
+            ("BM_IdleShelf", "bare_window_gl_compiler_MB", "in the bare window", MB),
+            ("BM_IdleShelf", "picture_window_rss_MB", "a bare window drawing one picture", MB),
+            ("BM_IdleShelf", "rss_to_picture_window", "the app against it", "{:.2f}x"))),
     # The goal is 1.25 times the bare window's resident size under llvmpipe on this machine (86 MB),
     # which idle_shelf measures in the same run.
     Figure("read_along_gap", "BM_ReadAlongGap", "window_peak_MB",
@@ -152,8 +154,6 @@ def value(runs: dict, benchmark: str, counter: str):
         return f"skipped: {run.get('error_message', 'no reason given')}"
     if counter == LABEL:
         return run.get("label") or f"{benchmark} has no label"
-    if counter == CPU_SHARE:
-        return run["cpu_time"] * MS_PER[run.get("time_unit", "ns")] / (1000 / 60) * 100
     if counter not in run:
         return f"{benchmark} has no counter {counter}"
     return float(run[counter])

@@ -3,6 +3,8 @@
 // The cold-start benchmark starts this program and the app the same way and compares the two.
 // With --loop it goes on clearing and presenting a frame 60 times a second, as a window that shows
 // nothing but keeps drawing, until it is ended: the idle benchmark's measure of a bare window.
+// With --loop PICTURE it also draws that picture in every frame: what showing any picture at all
+// costs on the same GL.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -24,12 +26,13 @@ bool saveFrame(SDL_Renderer* renderer, const char* path) {
 }
 
 // Paced by the clock as the app's loop is: the benchmarks run with vsync off.
-void clearInALoop(SDL_Renderer* renderer) {
+void clearInALoop(SDL_Renderer* renderer, SDL_Texture* picture) {
   constexpr Uint64 kFrameMs = 1000 / 60;
   for (Uint64 next = SDL_GetTicks64();; next += kFrameMs) {
     SDL_PumpEvents();
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
+    if (picture) SDL_RenderCopy(renderer, picture, nullptr, nullptr);
     SDL_RenderPresent(renderer);
     const Uint64 now = SDL_GetTicks64();
     if (now < next + kFrameMs) SDL_Delay(static_cast<Uint32>(next + kFrameMs - now));
@@ -39,8 +42,9 @@ void clearInALoop(SDL_Renderer* renderer) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fputs("usage: bare_window PNG | --loop\n", stderr);
+  const bool loop = argc >= 2 && std::string(argv[1]) == "--loop";
+  if (argc != 2 && !(loop && argc == 3)) {
+    std::fputs("usage: bare_window PNG | --loop [PICTURE]\n", stderr);
     return 2;
   }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -67,7 +71,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   SDL_PumpEvents();
-  if (std::string(argv[1]) == "--loop") clearInALoop(renderer);
+  if (loop) clearInALoop(renderer, argc == 3 ? IMG_LoadTexture(renderer, argv[2]) : nullptr);
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
   const bool saved = saveFrame(renderer, argv[1]);

@@ -41,8 +41,12 @@ struct Affine {
 
   // Translate, then rotate by degrees, then scale: the placement of a child in its parent.
   static Affine place(double x, double y, double degrees, double sx, double sy) {
+    // Most objects are not turned, and their placement needs no trigonometry.
+    if (degrees == 0) return turned(x, y, 1, 0, sx, sy);
     const double r = degrees * M_PI / 180.0;
-    const double cs = std::cos(r), sn = std::sin(r);
+    return turned(x, y, std::cos(r), std::sin(r), sx, sy);
+  }
+  static Affine turned(double x, double y, double cs, double sn, double sx, double sy) {
     return {cs * sx, sn * sx, -sn * sy, cs * sy, x, y};
   }
   Point apply(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }

@@ -6,10 +6,9 @@
 
 namespace platform {
 
-std::vector<TransitionService::Channel> TransitionService::channelsOf(const TransitionParams& p) {
-  std::vector<Channel> out;
+void TransitionService::addChannels(const TransitionParams& p) {
   auto add = [&](TweenProperty prop, const std::optional<double>& v) {
-    if (v) out.push_back({prop, *v});
+    if (v) channels_.push_back({prop, *v});
   };
   add(TweenProperty::x, p.x);
   add(TweenProperty::y, p.y);
@@ -22,17 +21,23 @@ std::vector<TransitionService::Channel> TransitionService::channelsOf(const Tran
   add(TweenProperty::maskScaleX, p.maskScaleX);
   add(TweenProperty::maskScaleY, p.maskScaleY);
   add(TweenProperty::amplitude, p.amplitude);
-  return out;
 }
 
 TransitionHandle TransitionService::to(const std::shared_ptr<Tweenable>& target, TransitionParams params,
                                        double now) {
   if (!target) return {};
-  Entry e{nextId_++, target, target.get(), std::move(params), 0, {}};
-  e.startTime = now + std::max(0.0, e.params.delay);
-  e.channels = channelsOf(e.params);
-  if (!e.params.transition) e.params.transition = easing::linear;
-  entries_.push_back(std::move(e));
+  const auto first = static_cast<std::uint32_t>(channels_.size());
+  addChannels(params);
+  entries_.push_back({.id = nextId_++,
+                      .target = target.get(),
+                      .alive = target,
+                      .startTime = now + std::max(0.0, params.delay),
+                      .time = params.time,
+                      .transition = params.transition ? std::move(params.transition) : easing::linear,
+                      .firstChannel = first,
+                      .channelCount = static_cast<std::uint8_t>(channels_.size() - first),
+                      .delta = params.delta});
+  extras_.push_back({std::move(params.tag), std::move(params.onComplete), params.isSceneEffect});
   return {entries_.back().id};
 }
 
@@ -44,20 +49,20 @@ void TransitionService::cancel(TransitionHandle handle) {
 
 void TransitionService::cancel(const std::string& tag) {
   if (tag.empty()) return;
-  for (auto& e : entries_) {
-    if (e.params.tag == tag) e.done = true;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (extras_[i].tag == tag) entries_[i].done = true;
   }
 }
 
 void TransitionService::cancel(const Tweenable* target) {
   for (auto& e : entries_) {
-    if (e.rawTarget == target) e.done = true;
+    if (e.target == target) e.done = true;
   }
 }
 
 void TransitionService::cancelAll() {
-  for (auto& e : entries_) {
-    if (!e.params.isSceneEffect) e.done = true;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (!extras_[i].isSceneEffect) entries_[i].done = true;
   }
 }
 
@@ -67,40 +72,70 @@ int TransitionService::activeCount() const {
 }
 
 // Start values are read when the delay ends, so a delayed move starts from wherever the target is then.
-void TransitionService::begin(Entry& e, Tweenable& target) {
-  for (auto& c : e.channels) {
+void TransitionService::begin(Entry& e) {
+  for (auto c = channels_.begin() + e.firstChannel; c != channels_.begin() + e.firstChannel + e.channelCount;
+       ++c) {
     double current = 0;
-    if (!target.tweenGet(c.property, current)) current = 0;
-    c.start = current;
-    c.change = e.params.delta ? c.end : c.end - current;
+    if (!e.target->tweenGet(c->property, current)) current = 0;
+    c->start = current;
+    c->change = e.delta ? c->end : c->end - current;
   }
   e.started = true;
+}
+
+void TransitionService::setValues(const Entry& e, double now, bool finished) {
+  const double t = now - e.startTime;
+  for (auto c = channels_.begin() + e.firstChannel; c != channels_.begin() + e.firstChannel + e.channelCount;
+       ++c) {
+    const double v =
+        finished ? (e.delta ? c->start + c->change : c->end) : e.transition(t, e.time, c->start, c->change);
+    e.target->tweenSet(c->property, v);
+  }
 }
 
 void TransitionService::step(double now, std::uint64_t firstNewId,
                              const std::function<void(const std::function<void()>&)>& call) {
   const size_t count = entries_.size();
   for (size_t i = 0; i < count; ++i) {
-    if (entries_[i].done || entries_[i].id >= firstNewId || now < entries_[i].startTime) continue;
-    auto target = entries_[i].target.lock();
-    if (!target) {
-      entries_[i].done = true;
+    Entry& e = entries_[i];
+    if (e.done || e.id >= firstNewId || now < e.startTime) continue;
+    // One thread runs the app, and setting a value frees nothing: the target outlives this step.
+    if (e.alive.expired()) {
+      e.done = true;
       continue;
     }
-    Entry& e = entries_[i];
-    if (!e.started) begin(e, *target);
-    const double t = now - e.startTime;
-    const bool finished = t >= e.params.time;
-    for (const auto& c : e.channels) {
-      const double v = finished ? (e.params.delta ? c.start + c.change : c.end)
-                                : e.params.transition(t, e.params.time, c.start, c.change);
-      target->tweenSet(c.property, v);
-    }
+    if (!e.started) begin(e);
+    const bool finished = now - e.startTime >= e.time;
+    setValues(e, now, finished);
     if (!finished) continue;
     e.done = true;
-    if (auto onComplete = e.params.onComplete) call(onComplete);
+    // A completion may add transitions, which moves the arrays: it runs on its own copy.
+    if (auto onComplete = extras_[i].onComplete) call(onComplete);
   }
-  std::erase_if(entries_, [](const Entry& e) { return e.done; });
+  dropDone();
+}
+
+// The arrays keep their order, so each kept entry and its channels move down in place.
+void TransitionService::dropDone() {
+  const auto firstDone =
+      std::find_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.done; });
+  if (firstDone == entries_.end()) return;
+  auto kept = static_cast<size_t>(firstDone - entries_.begin());
+  size_t keptChannels = firstDone->firstChannel;
+  for (size_t i = kept + 1; i < entries_.size(); ++i) {
+    Entry& e = entries_[i];
+    if (e.done) continue;
+    const auto from = channels_.begin() + e.firstChannel;
+    std::move(from, from + e.channelCount, channels_.begin() + static_cast<std::ptrdiff_t>(keptChannels));
+    e.firstChannel = static_cast<std::uint32_t>(keptChannels);
+    keptChannels += e.channelCount;
+    entries_[kept] = std::move(e);
+    extras_[kept] = std::move(extras_[i]);
+    ++kept;
+  }
+  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(kept), entries_.end());
+  extras_.erase(extras_.begin() + static_cast<std::ptrdiff_t>(kept), extras_.end());
+  channels_.erase(channels_.begin() + static_cast<std::ptrdiff_t>(keptChannels), channels_.end());
 }
 
 namespace transition {

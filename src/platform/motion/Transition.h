@@ -54,19 +54,35 @@ class TransitionService {
     double start = 0;
     double change = 0;
   };
+  // What a pass reads of each transition, kept small and in one array: a pass over many
+  // transitions is a walk through memory, and it costs the bytes it touches. The rest of a
+  // transition lives in `extras_`, at the same index.
   struct Entry {
     std::uint64_t id;
-    std::weak_ptr<Tweenable> target;
-    const Tweenable* rawTarget;
-    TransitionParams params;
+    Tweenable* target;
+    std::weak_ptr<Tweenable> alive;  // tells whether `target` still exists
     double startTime;
-    std::vector<Channel> channels;
+    double time;
+    Easing transition;
+    std::uint32_t firstChannel;  // in `channels_`
+    std::uint8_t channelCount;
+    bool delta;
     bool started = false;
     bool done = false;
   };
-  static std::vector<Channel> channelsOf(const TransitionParams& p);
-  void begin(Entry& e, Tweenable& target);
+  struct Extra {
+    std::string tag;
+    std::function<void()> onComplete;
+    bool isSceneEffect;
+  };
+  void addChannels(const TransitionParams& p);
+  void begin(Entry& e);
+  void setValues(const Entry& e, double now, bool finished);
+  void dropDone();
   std::vector<Entry> entries_;
+  std::vector<Extra> extras_;
+  // The channels of every entry, in the entries' order.
+  std::vector<Channel> channels_;
   std::uint64_t nextId_ = 1;
 };
 

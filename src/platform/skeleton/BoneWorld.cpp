@@ -16,8 +16,12 @@ struct Axes {
 };
 
 Axes localAxes(double rotation, double shearX, double shearY, double scaleX, double scaleY) {
-  const double rx = (rotation + shearX) * kRadians, ry = (rotation + 90 + shearY) * kRadians;
-  return {std::cos(rx) * scaleX, std::cos(ry) * scaleY, std::sin(rx) * scaleX, std::sin(ry) * scaleY};
+  const double rx = (rotation + shearX) * kRadians;
+  const double cx = std::cos(rx), sx = std::sin(rx);
+  // Unsheared, the y axis is the x axis a quarter turn on, and needs no trigonometry of its own.
+  if (shearX == shearY) return {cx * scaleX, -sx * scaleY, sx * scaleX, cx * scaleY};
+  const double ry = (rotation + 90 + shearY) * kRadians;
+  return {cx * scaleX, std::cos(ry) * scaleY, sx * scaleX, std::sin(ry) * scaleY};
 }
 
 Axes times(const Axes& p, const Axes& l) {

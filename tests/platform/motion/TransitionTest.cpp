@@ -131,6 +131,37 @@ TEST(Transition, NonDisplayTargetsMoveThroughTheSameInterface) {
   EXPECT_EQ(filter->amplitude, 8);
 }
 
+// Transitions that end or are cancelled between the others, each moving several values, leave the
+// others moving their own values on their own curves.
+TEST(Transition, TheOthersGoOnWhenSomeEndOrAreCancelled) {
+  DeviceRuntime rt;
+  const double start = rt.now();
+  auto early = newRect(0, 0, 10, 10), late = newRect(0, 0, 10, 10), cancelled = newRect(0, 0, 10, 10),
+       last = newRect(0, 0, 10, 10);
+  transition::to(early, {.x = 100.0, .y = 50.0, .time = 100});
+  transition::to(late, {.xScale = 3.0, .rotation = 90.0, .alpha = 0.0, .time = 400});
+  const auto stopped = transition::to(cancelled, {.y = 200.0, .time = 400});
+  transition::to(last, {.x = 40.0, .yScale = 2.0, .time = 800});
+  rt.advance(200);
+  transition::cancel(stopped);
+  const double whereStopped = cancelled->y;
+  rt.advance(100);
+  const double t = rt.now() - start;
+  EXPECT_EQ(early->x, 100);
+  EXPECT_EQ(early->y, 50);
+  EXPECT_EQ(cancelled->y, whereStopped);
+  EXPECT_NEAR(late->xScale, 1 + 2 * t / 400, 1e-9);
+  EXPECT_NEAR(late->rotation, 90 * t / 400, 1e-9);
+  EXPECT_NEAR(late->alpha, 1 - t / 400, 1e-9);
+  EXPECT_NEAR(last->x, 40 * t / 800, 1e-9);
+  EXPECT_NEAR(last->yScale, 1 + t / 800, 1e-9);
+  rt.advance(1000);
+  EXPECT_EQ(late->xScale, 3);
+  EXPECT_EQ(late->alpha, 0);
+  EXPECT_EQ(last->x, 40);
+  EXPECT_EQ(last->yScale, 2);
+}
+
 TEST(Transition, TargetThatIsGoneIsDroppedQuietly) {
   DeviceRuntime rt;
   bool completed = false;
