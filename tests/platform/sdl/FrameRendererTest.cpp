@@ -14,17 +14,17 @@
 #include "platform/display/Group.h"
 #include "platform/display/Image.h"
 #include "platform/display/PaintedObject.h"
-#include "platform/headless/ResourceFolder.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/sdl/FrameRenderer.h"
 #include "platform/sdl/SdlWindow.h"
+#include "support/ResourceFolder.h"
 
 using namespace platform;
 
 namespace {
 
-struct Canvas : platform::testing::ResourceFolder {
+struct Canvas : support::ResourceFolder {
   std::unique_ptr<sdl::OffscreenCanvas> canvas;
   int drawn = 0;
   bool redraw = false;
