@@ -87,6 +87,7 @@ class MixerAudioBackend : public AudioBackend, private Lifetime {
   // calls into the mixer while holding this.
   mutable std::mutex mixedMutex_;
   std::array<Mixed, Audio::kChannelCount + 1> mixed_{};
+  MixSpec spec_;
   double bytesPerMs_ = 0;
   double bufferMs_ = 0;
 };
