@@ -94,6 +94,7 @@ class WatchedMixer : public AudioBackend {
   void setVolume(int channel, double volume) override { mixer_->setVolume(channel, volume); }
   std::optional<double> heardMs(int channel) const override { return mixer_->heardMs(channel); }
 
+  std::size_t heldBytes() const { return mixer_->heldBytes(); }
   std::uint64_t playCount() const { return plays_.size(); }
   // The first play of the file after play number `after`; none while it has not started.
   const Play* firstPlayAfter(std::uint64_t after, const std::string& file) const {
@@ -254,7 +255,7 @@ double mean(const std::vector<double>& values) {
   return sum / static_cast<double>(values.size());
 }
 
-void report(benchmark::State& state, const ReadingWatch& watch) {
+void report(benchmark::State& state, const ReadingWatch& watch, double soundsPeakMB) {
   const auto& gaps = watch.gaps;
   const auto [earliest, latest] = std::ranges::minmax(gaps);
   state.counters["largest_gap_ms"] = std::max(-earliest, latest);
@@ -274,6 +275,8 @@ void report(benchmark::State& state, const ReadingWatch& watch) {
   state.counters["unmeasured_words"] = watch.unmeasured;
   // The whole story in a window: the resident size at its peak, beside the bare window's at rest.
   state.counters["window_peak_MB"] = support::peakResidentMB();
+  // Of which, at most, the decoded sounds the mixer held.
+  state.counters["sounds_peak_MB"] = soundsPeakMB;
 }
 
 void BM_ReadAlongGap(benchmark::State& state) {
@@ -291,17 +294,22 @@ void BM_ReadAlongGap(benchmark::State& state) {
     auto mixer = std::make_unique<sdl::MixerAudioBackend>(rt);
     if (!mixer->ok()) return state.SkipWithError("no audio device on SDL's dummy driver");
     auto watched = std::make_unique<WatchedMixer>(std::move(mixer));
-    ReadingWatch watch(rt, *watched);
+    const WatchedMixer& sounds = *watched;
+    ReadingWatch watch(rt, sounds);
     installAudioBackend(std::move(watched));
     app::Autoplay autoplay(rt);
     app::Startup::launch(rt, app::Startup::thisBuild(), app::testing::quietServices());
-    sdl::runOnWallClock(rt, *window, kGiveUpAfterMs, [&watch] { watch.afterFrame(); });
+    double soundsPeakMB = 0;
+    sdl::runOnWallClock(rt, *window, kGiveUpAfterMs, [&] {
+      watch.afterFrame();
+      soundsPeakMB = std::max(soundsPeakMB, static_cast<double>(sounds.heldBytes()) / (1024 * 1024));
+    });
     watch.finish();
     rt.systemEvent("applicationExit");
     if (autoplay.outcome() != app::Autoplay::Outcome::finished)
       return state.SkipWithError("the story did not play to its end");
     if (watch.gaps.empty()) return state.SkipWithError("no word was read");
-    report(state, watch);
+    report(state, watch, soundsPeakMB);
   }
 }
 

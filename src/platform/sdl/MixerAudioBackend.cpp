@@ -215,6 +215,12 @@ std::optional<double> MixerAudioBackend::heardMs(int channel) const {
   return std::min(sinceFirstBuffer, std::clamp(m.ms - m.bufferMs + sinceLastBuffer, 0.0, m.ms));
 }
 
+std::size_t MixerAudioBackend::heldBytes() const {
+  std::size_t bytes = 0;
+  for (const auto& [sound, chunk] : chunks_) bytes += chunk->alen;
+  return bytes;
+}
+
 // Runs on the mixer's thread for each piece of the channel's play it mixes; the samples pass
 // unchanged.
 void MixerAudioBackend::countMixed(int mixerChannel, void*, int bytes, void* self) {

@@ -53,6 +53,8 @@ class MixerAudioBackend : public AudioBackend, private Lifetime {
   // behind the count, and moves through that buffer by the clock, never faster than the sound's
   // own pace from its first buffer.
   std::optional<double> heardMs(int channel) const override;
+  // The decoded sounds held now, in bytes; a stream still decoding counts once it is done.
+  std::size_t heldBytes() const;
 
  private:
   bool openDevice();

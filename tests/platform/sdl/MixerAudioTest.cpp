@@ -5,6 +5,7 @@
 
 #include "platform/async/RealTimePump.h"
 #include "platform/audio/Audio.h"
+#include "platform/audio/SoundLength.h"
 #include "platform/audio/WavFixture.h"
 #include "platform/core/DeviceRuntime.h"
 #include "platform/core/Log.h"
@@ -88,6 +89,24 @@ TEST(MixerAudio, MixedAudioCountsEachPlayFromItsStart) {
   const auto twice = m.backend->mixed(again);
   EXPECT_NEAR(twice.ms, 150, 1);
   EXPECT_GT(twice.startedAt, once.at);
+}
+
+// tone.mp3 is 0.3 s of a sine at the narration's 22.05 kHz (made with sox and lame): the mixer runs
+// at another rate, and the whole sound, to its last sample, is mixed at its own length.
+TEST(MixerAudio, AnMp3AtAnotherRateIsMixedToItsWholeLength) {
+  Mixer m;
+  if (!m.ok) GTEST_SKIP() << "no SDL audio";
+  m.rt.files().setRoot(Directory::resource, MIXER_FIXTURES_DIR);
+  std::string whyNot;
+  const auto length = soundLengthMs(std::string(MIXER_FIXTURES_DIR) + "/tone.mp3", whyNot);
+  ASSERT_TRUE(length) << whyNot;
+  bool ended = false;
+  const int channel = audio().play(audio().loadSound("tone.mp3"),
+                                   {.onComplete = [&](const AudioCompletion&) { ended = true; }});
+  ASSERT_GT(channel, 0);
+  ASSERT_TRUE(runFramesUntil(m.rt, [&] { return ended; }));
+  // The length an mp3's header gives is off by a few samples from what decodes; a lost tail is 23 ms.
+  EXPECT_NEAR(m.backend->mixed(channel).ms, *length, 3);
 }
 
 // What a listener has heard of a play grows and never runs ahead of what was mixed.
