@@ -6,12 +6,17 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace platform::sdl {
 namespace {
 
 constexpr sf_count_t kReadFrames = 16384;
+// The most SDL's converter takes.
+constexpr int kMaxChannels = 8;
+// Ten minutes at 48 kHz.
+constexpr sf_count_t kMaxReservedFrames = 48000 * 600;
 
 // The file's samples as 16-bit integers, interleaved; empty, with the reason, when it cannot be read.
 std::vector<Sint16> readSamples(const std::string& path, SF_INFO& info, std::string& whyNot) {
@@ -20,11 +25,17 @@ std::vector<Sint16> readSamples(const std::string& path, SF_INFO& info, std::str
     whyNot = sf_strerror(nullptr);
     return {};
   }
+  // A downloaded story brings sounds of its own, so the header is not trusted.
+  if (info.channels < 1 || info.channels > kMaxChannels) {
+    whyNot = std::to_string(info.channels) + " channels";
+    return {};
+  }
   std::vector<Sint16> samples;
   // The length in the header is a hint only: an mp3 without one says little.
-  if (info.frames > 0 && info.frames < (sf_count_t{1} << 28)) samples.reserve(info.frames * info.channels);
+  if (info.frames > 0 && info.frames <= kMaxReservedFrames)
+    samples.reserve(static_cast<std::size_t>(info.frames * info.channels));
   std::vector<Sint16> block(static_cast<std::size_t>(kReadFrames * info.channels));
-  while (const sf_count_t read = sf_readf_short(file.get(), block.data(), kReadFrames))
+  for (sf_count_t read = 0; (read = sf_readf_short(file.get(), block.data(), kReadFrames)) > 0;)
     samples.insert(samples.end(), block.begin(), block.begin() + read * info.channels);
   if (samples.empty()) whyNot = "no samples";
   return samples;

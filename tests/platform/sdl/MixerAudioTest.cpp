@@ -109,6 +109,27 @@ TEST(MixerAudio, AnMp3AtAnotherRateIsMixedToItsWholeLength) {
   EXPECT_NEAR(m.backend->mixed(channel).ms, *length, 3);
 }
 
+// A downloaded story's sound can say anything in its header; more channels than SDL converts is
+// refused with the reason.
+TEST(MixerAudio, ASoundOfMoreChannelsThanTheConverterTakesIsRefused) {
+  Mixer m;
+  if (!m.ok) GTEST_SKIP() << "no SDL audio";
+  LogCapture log;
+  auto bytes = wavBytes(90);
+  const auto put16 = [&](std::size_t at, std::uint32_t v) {
+    bytes[at] = static_cast<std::uint8_t>(v);
+    bytes[at + 1] = static_cast<std::uint8_t>(v >> 8);
+  };
+  constexpr std::uint32_t kChannels = 9, kBlock = kChannels * 2, kByteRate = 8000 * kBlock;
+  put16(22, kChannels);
+  put16(28, kByteRate & 0xffff);
+  put16(30, kByteRate >> 16);
+  put16(32, kBlock);
+  ASSERT_TRUE(files::writeBytes(*m.rt.files().pathForFile("nine.wav", Directory::temporary), bytes));
+  EXPECT_FALSE(audio().loadSound("nine.wav", Directory::temporary));
+  EXPECT_TRUE(log.contains("cannot decode \"nine.wav\", which is there: 9 channels"));
+}
+
 // What a listener has heard of a play grows and never runs ahead of what was mixed.
 TEST(MixerAudio, HeardPositionFollowsTheMixedSamples) {
   Mixer m;
