@@ -95,6 +95,7 @@ class WatchedMixer : public AudioBackend {
   void setVolume(int channel, double volume) override { mixer_->setVolume(channel, volume); }
   std::optional<double> heardMs(int channel) const override { return mixer_->heardMs(channel); }
 
+  std::size_t heldBytes() const { return mixer_->heldBytes(); }
   std::uint64_t playCount() const { return plays_.size(); }
   // The first play of the file after play number `after`; none while it has not started.
   const Play* firstPlayAfter(std::uint64_t after, const std::string& file) const {
@@ -121,6 +122,7 @@ struct Word {
   std::string audio;  // its segment's sound
   double startMs = 0;
   std::optional<Clock::time_point> lit;
+  Clock::time_point litFrameBegan;  // when the frame that lit it ran its per-frame listeners
   // The voice at its sample rate from the sound's first buffer on, as a sound card plays it.
   std::optional<Clock::time_point> heard;
   // At the dummy driver's own pace: when the buffer holding the word's start began to play.
@@ -143,7 +145,9 @@ std::vector<Word> wordsOf(const app::SceneRecord& scene) {
 // word is taken as lit in the first frame whose fill differs from the fill of the words at rest.
 class ReadingWatch {
  public:
-  ReadingWatch(Runtime& runtime, const WatchedMixer& audio) : runtime_(runtime), audio_(audio) {}
+  ReadingWatch(Runtime& runtime, const WatchedMixer& audio) : runtime_(runtime), audio_(audio) {
+    runtime_.addEnterFrameListener([this](const EnterFrameEvent&) { frameBegins(); });
+  }
 
   void afterFrame() {
     const auto now = Clock::now();
@@ -166,6 +170,8 @@ class ReadingWatch {
         continue;
       }
       gaps.push_back(msFrom(*word.heard, *word.lit));
+      waits.push_back(msFrom(*word.heard, word.litFrameBegan));
+      toShown.push_back(msFrom(word.litFrameBegan, *word.lit));
       wordStartsMs += word.startMs;
       dummyLagMs += msFrom(*word.heard, *word.heardAtDummyPace);
     }
@@ -175,6 +181,11 @@ class ReadingWatch {
   }
 
   std::vector<double> gaps;
+  // Each gap in two: from the voice to the lighting frame's per-frame listeners, and from there to
+  // the frame being shown.
+  std::vector<double> waits, toShown;
+  // The longest time between the starts of two frames while a text was read.
+  double longestFrameMs = 0;
   // Over the measured words: their starts, and how much later the dummy driver played them.
   double wordStartsMs = 0, dummyLagMs = 0;
   int unmeasured = 0;
@@ -201,10 +212,19 @@ class ReadingWatch {
     }
   }
 
+  void frameBegins() {
+    const auto now = Clock::now();
+    if (!words_.empty() && frameBegan_) longestFrameMs = std::max(longestFrameMs, msFrom(*frameBegan_, now));
+    frameBegan_ = now;
+  }
+
   void track(Clock::time_point now) {
     for (std::size_t i = 0; i < words_.size(); ++i) {
       Word& word = words_[i];
-      if (!word.lit && labels_[i]->fill != rest_) word.lit = now;
+      if (!word.lit && labels_[i]->fill != rest_) {
+        word.lit = now;
+        word.litFrameBegan = frameBegan_.value_or(now);
+      }
       if (!word.heardAtDummyPace) listen(word);
     }
   }
@@ -226,19 +246,29 @@ class ReadingWatch {
   std::vector<Word> words_;
   std::vector<std::shared_ptr<EmbossedText>> labels_;
   Color rest_;
+  std::optional<Clock::time_point> frameBegan_;
   std::uint64_t playsBefore_ = 0, playsBeforeThisFrame_ = 0;
 };
 
-void report(benchmark::State& state, const ReadingWatch& watch) {
+double mean(const std::vector<double>& values) {
+  double sum = 0;
+  for (const double v : values) sum += v;
+  return sum / static_cast<double>(values.size());
+}
+
+void report(benchmark::State& state, const ReadingWatch& watch, double soundsPeakMB) {
   const auto& gaps = watch.gaps;
   const auto [earliest, latest] = std::ranges::minmax(gaps);
-  double sum = 0;
-  for (const double gap : gaps) sum += gap;
   state.counters["largest_gap_ms"] = std::max(-earliest, latest);
   state.counters["latest_ms"] = latest;
   state.counters["earliest_ms"] = earliest;
-  state.counters["mean_gap_ms"] = sum / static_cast<double>(gaps.size());
+  state.counters["mean_gap_ms"] = mean(gaps);
   state.counters["words"] = static_cast<double>(gaps.size());
+  // What the largest gap is made of: waiting for a frame, and that frame's way to the screen.
+  state.counters["largest_wait_for_frame_ms"] = std::ranges::max(watch.waits);
+  state.counters["largest_frame_to_shown_ms"] = std::ranges::max(watch.toShown);
+  state.counters["mean_frame_to_shown_ms"] = mean(watch.toShown);
+  state.counters["longest_frame_ms"] = watch.longestFrameMs;
   // Audio played per wall-clock time: the dummy paces itself by sleeping, and falls behind a sound
   // card's sample clock when the machine is busy.
   state.counters["dummy_pace"] = watch.wordStartsMs / (watch.wordStartsMs + watch.dummyLagMs);
@@ -246,6 +276,8 @@ void report(benchmark::State& state, const ReadingWatch& watch) {
   state.counters["unmeasured_words"] = watch.unmeasured;
   // The whole story in a window: the resident size at its peak, beside the bare window's at rest.
   state.counters["window_peak_MB"] = support::peakResidentMB();
+  // Of which, at most, the decoded sounds the mixer held.
+  state.counters["sounds_peak_MB"] = soundsPeakMB;
 }
 
 void BM_ReadAlongGap(benchmark::State& state) {
@@ -263,20 +295,27 @@ void BM_ReadAlongGap(benchmark::State& state) {
     auto mixer = std::make_unique<sdl::MixerAudioBackend>(rt);
     if (!mixer->ok()) return state.SkipWithError("no audio device on SDL's dummy driver");
     auto watched = std::make_unique<WatchedMixer>(std::move(mixer));
-    ReadingWatch watch(rt, *watched);
+    const WatchedMixer& sounds = *watched;
+    ReadingWatch watch(rt, sounds);
     installAudioBackend(std::move(watched));
     app::Autoplay autoplay(rt);
     app::Startup::launch(rt, app::Startup::thisBuild(), app::testing::quietServices());
-    sdl::FrameRenderer frames(rt, window->renderer(),
-                              {.takeRedraw = [&window] { return window->takeRedraw(); },
-                               .afterDraw = [&watch] { watch.afterFrame(); }});
+    double soundsPeakMB = 0;
+    sdl::FrameRenderer frames(
+        rt, window->renderer(),
+        {.takeRedraw = [&window] { return window->takeRedraw(); },
+         .afterDraw =
+             [&] {
+               watch.afterFrame();
+               soundsPeakMB = std::max(soundsPeakMB, static_cast<double>(sounds.heldBytes()) / (1024 * 1024));
+             }});
     sdl::runOnWallClock(rt, *window, kGiveUpAfterMs);
     watch.finish();
     rt.systemEvent("applicationExit");
     if (autoplay.outcome() != app::Autoplay::Outcome::finished)
       return state.SkipWithError("the story did not play to its end");
     if (watch.gaps.empty()) return state.SkipWithError("no word was read");
-    report(state, watch);
+    report(state, watch, soundsPeakMB);
   }
 }
 

@@ -93,7 +93,8 @@ FIGURES = [
     # The goal is 1.25 times the bare window's resident size under llvmpipe on this machine (86 MB),
     # which idle_shelf measures in the same run.
     Figure("read_along_gap", "BM_ReadAlongGap", "window_peak_MB",
-           "peak memory, whole story in a window", MB, "<=", 108, "<= 108 MB, 1.25x a bare window"),
+           "peak memory, whole story in a window", MB, "<=", 108, "<= 108 MB, 1.25x a bare window",
+           (("BM_ReadAlongGap", "sounds_peak_MB", "decoded sounds at most", "{:.1f} MB"),)),
     Figure("scaling", "BM_TreeUpdate100000/BM_TreeUpdate1000", "us_per_object",
            "engine update per object, 100,000 objects against 1,000", "{:.2f}x", "<=", 1.5, "<= 1.5x",
            (("BM_TreeUpdate1000", "us_per_object", "1,000", "{:.4f} us"),
@@ -123,7 +124,9 @@ FIGURES = [
            "read-along, largest gap of a word's highlight to its voice", MS, "<=", 16.7, "<= 16.7 ms",
            (("BM_ReadAlongGap", "mean_gap_ms", "mean", "{:+.1f} ms"),
             ("BM_ReadAlongGap", "words", "words", "{:.0f}"),
-            ("BM_ReadAlongGap", "dummy_pace", "dummy driver's pace", "{:.3f}"))),
+            ("BM_ReadAlongGap", "dummy_pace", "dummy driver's pace", "{:.3f}"),
+            ("BM_ReadAlongGap", "largest_wait_for_frame_ms", "of it waiting for a frame", "{:.1f} ms"),
+            ("BM_ReadAlongGap", "longest_frame_ms", "longest frame", "{:.1f} ms"))),
 ]
 
 

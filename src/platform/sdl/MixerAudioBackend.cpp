@@ -15,6 +15,9 @@ namespace {
 // SDL_mixer's finished callback carries no user data; one backend is open at a time.
 MixerAudioBackend* openBackend = nullptr;
 constexpr int kRate = 44100;
+// Every sound of the app is mono, and sounds are held decoded in the device's format: a mono mix
+// holds them in half the memory of a stereo one. The device spreads it over its speakers.
+constexpr int kOutputs = 1;
 // Sample frames of one device buffer. A sound starts with the next buffer the mixer fills, so it
 // waits up to this long after play.
 constexpr int kBufferFrames = 1024;
@@ -26,8 +29,7 @@ bool MixerAudioBackend::openDevice() {
     error_ = SDL_GetError();
     return false;
   }
-  Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-  if (Mix_OpenAudio(kRate, MIX_DEFAULT_FORMAT, 2, kBufferFrames) != 0) {
+  if (Mix_OpenAudio(kRate, MIX_DEFAULT_FORMAT, kOutputs, kBufferFrames) != 0) {
     error_ = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
@@ -42,11 +44,10 @@ MixerAudioBackend::MixerAudioBackend(Runtime& runtime) : runtime_(runtime) {
   }
   if (!openDevice()) return;
   Mix_AllocateChannels(Audio::kChannelCount);
-  int rate = kRate, outputs = 2;
-  Uint16 format = MIX_DEFAULT_FORMAT;
-  Mix_QuerySpec(&rate, &format, &outputs);
-  bytesPerMs_ = rate * outputs * (SDL_AUDIO_BITSIZE(format) / 8) / 1000.0;
-  bufferMs_ = kBufferFrames * 1000.0 / rate;
+  spec_ = {.rate = kRate, .format = MIX_DEFAULT_FORMAT, .channels = kOutputs};
+  Mix_QuerySpec(&spec_.rate, &spec_.format, &spec_.channels);
+  bytesPerMs_ = spec_.rate * spec_.channels * (SDL_AUDIO_BITSIZE(spec_.format) / 8) / 1000.0;
+  bufferMs_ = kBufferFrames * 1000.0 / spec_.rate;
   openBackend = this;
   open_ = true;
   Mix_ChannelFinished(&MixerAudioBackend::onChannelFinished);
@@ -64,7 +65,6 @@ MixerAudioBackend::~MixerAudioBackend() {
   decoder_.clear();
   for (auto& [id, chunk] : chunks_) Mix_FreeChunk(chunk);
   Mix_CloseAudio();
-  Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   openBackend = nullptr;
 }
@@ -81,14 +81,11 @@ bool MixerAudioBackend::load(std::uint64_t sound, const SoundSource& source, std
       return false;
     }
     SDL_RWclose(file);
-    decoder_.start(sound, source.path);
+    decoder_.start(sound, source.path, spec_);
     return true;
   }
-  Mix_Chunk* chunk = Mix_LoadWAV(source.path.c_str());
-  if (!chunk) {
-    whyNot = Mix_GetError();
-    return false;
-  }
+  Mix_Chunk* chunk = decodeChunk(source.path, spec_, whyNot);
+  if (!chunk) return false;
   chunks_[sound] = chunk;
   return true;
 }
@@ -216,6 +213,12 @@ std::optional<double> MixerAudioBackend::heardMs(int channel) const {
   // A driver that fell behind mixes its next buffers in a burst, ahead of what is heard; the
   // sound card's pace since the first buffer bounds the count then.
   return std::min(sinceFirstBuffer, std::clamp(m.ms - m.bufferMs + sinceLastBuffer, 0.0, m.ms));
+}
+
+std::size_t MixerAudioBackend::heldBytes() const {
+  std::size_t bytes = 0;
+  for (const auto& [sound, chunk] : chunks_) bytes += chunk->alen;
+  return bytes;
 }
 
 // Runs on the mixer's thread for each piece of the channel's play it mixes; the samples pass

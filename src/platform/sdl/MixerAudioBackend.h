@@ -17,11 +17,11 @@ struct Mix_Chunk;
 
 namespace platform::sdl {
 
-// Sound through SDL2_mixer: one mixer channel per audio channel, streams decoded whole so that
-// music follows the same channel rules as effects. A stream decodes on a thread of its own: loading
-// it only checks that its file opens, and a play asked for while it decodes starts on the first
-// frame after it is ready (one that cannot be decoded then ends at once, with a log line). The mixer reports
-// ends on its own thread; they are queued and handed to the loop each frame.
+// Sound mixed by SDL2_mixer from files decoded whole by decodeChunk: one mixer channel per audio
+// channel, streams decoded whole too so that music follows the same channel rules as effects. A stream
+// decodes on a thread of its own: loading it only checks that its file opens, and a play asked for while it
+// decodes starts on the first frame after it is ready (one that cannot be decoded then ends at once, with a
+// log line). The mixer reports ends on its own thread; they are queued and handed to the loop each frame.
 class MixerAudioBackend : public AudioBackend, private Lifetime {
  public:
   // Opens the audio device; `ok()` says whether it worked (SDL's dummy and disk drivers count).
@@ -53,6 +53,8 @@ class MixerAudioBackend : public AudioBackend, private Lifetime {
   // behind the count, and moves through that buffer by the clock, never faster than the sound's
   // own pace from its first buffer.
   std::optional<double> heardMs(int channel) const override;
+  // The decoded sounds held now, in bytes; a stream still decoding counts once it is done.
+  std::size_t heldBytes() const;
 
  private:
   bool openDevice();
@@ -87,6 +89,7 @@ class MixerAudioBackend : public AudioBackend, private Lifetime {
   // calls into the mixer while holding this.
   mutable std::mutex mixedMutex_;
   std::array<Mixed, Audio::kChannelCount + 1> mixed_{};
+  MixSpec spec_;
   double bytesPerMs_ = 0;
   double bufferMs_ = 0;
 };

@@ -5,6 +5,7 @@
 
 #include "platform/async/RealTimePump.h"
 #include "platform/audio/Audio.h"
+#include "platform/audio/SoundLength.h"
 #include "platform/audio/WavFixture.h"
 #include "platform/core/DeviceRuntime.h"
 #include "platform/core/Log.h"
@@ -88,6 +89,45 @@ TEST(MixerAudio, MixedAudioCountsEachPlayFromItsStart) {
   const auto twice = m.backend->mixed(again);
   EXPECT_NEAR(twice.ms, 150, 1);
   EXPECT_GT(twice.startedAt, once.at);
+}
+
+// tone.mp3 is 0.3 s of a sine at the narration's 22.05 kHz (made with sox and lame): the mixer runs
+// at another rate, and the whole sound, to its last sample, is mixed at its own length.
+TEST(MixerAudio, AnMp3AtAnotherRateIsMixedToItsWholeLength) {
+  Mixer m;
+  if (!m.ok) GTEST_SKIP() << "no SDL audio";
+  m.rt.files().setRoot(Directory::resource, MIXER_FIXTURES_DIR);
+  std::string whyNot;
+  const auto length = soundLengthMs(std::string(MIXER_FIXTURES_DIR) + "/tone.mp3", whyNot);
+  ASSERT_TRUE(length) << whyNot;
+  bool ended = false;
+  const int channel = audio().play(audio().loadSound("tone.mp3"),
+                                   {.onComplete = [&](const AudioCompletion&) { ended = true; }});
+  ASSERT_GT(channel, 0);
+  ASSERT_TRUE(runFramesUntil(m.rt, [&] { return ended; }));
+  // The length an mp3's header gives is off by a few samples from what decodes; a lost tail is 23 ms.
+  EXPECT_NEAR(m.backend->mixed(channel).ms, *length, 3);
+}
+
+// A downloaded story's sound can say anything in its header; more channels than SDL converts is
+// refused with the reason.
+TEST(MixerAudio, ASoundOfMoreChannelsThanTheConverterTakesIsRefused) {
+  Mixer m;
+  if (!m.ok) GTEST_SKIP() << "no SDL audio";
+  LogCapture log;
+  auto bytes = wavBytes(90);
+  const auto put16 = [&](std::size_t at, std::uint32_t v) {
+    bytes[at] = static_cast<std::uint8_t>(v);
+    bytes[at + 1] = static_cast<std::uint8_t>(v >> 8);
+  };
+  constexpr std::uint32_t kChannels = 9, kBlock = kChannels * 2, kByteRate = 8000 * kBlock;
+  put16(22, kChannels);
+  put16(28, kByteRate & 0xffff);
+  put16(30, kByteRate >> 16);
+  put16(32, kBlock);
+  ASSERT_TRUE(files::writeBytes(*m.rt.files().pathForFile("nine.wav", Directory::temporary), bytes));
+  EXPECT_FALSE(audio().loadSound("nine.wav", Directory::temporary));
+  EXPECT_TRUE(log.contains("cannot decode \"nine.wav\", which is there: 9 channels"));
 }
 
 // What a listener has heard of a play grows and never runs ahead of what was mixed.
