@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "platform/display/DisplayMetrics.h"
 #include "platform/input/Input.h"
@@ -211,24 +213,33 @@ bool SdlWindow::handleWindowKey(const SDL_Event& event) {
   return true;
 }
 
+// Frames are paced on a clock finer than a millisecond: on SDL's whole milliseconds frames would
+// come 16 or 17 ms apart, and a word's highlight could wait longer than one frame for its voice.
 void runOnWallClock(Runtime& runtime, SdlWindow& window, double runForMs) {
-  const Uint64 start = SDL_GetTicks64();
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  const auto sinceStart = [start] {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  };
+  const auto sleepMs = [](double ms) {
+    std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(ms));
+  };
   const double frameMs = runtime.frameInterval();
   double nextFrame = runtime.now();
   double lastWall = 0, heldMs = 0;  // the wall's time while the app was suspended
   while (window.pumpEvents() && !runtime.exitRequested()) {
-    const double wall = static_cast<double>(SDL_GetTicks64() - start);
+    const double wall = sinceStart();
     if (runForMs > 0 && wall >= runForMs) break;
     if (runtime.isSuspended()) {
       runtime.addSuspendedTime(wall - lastWall);
       heldMs += wall - lastWall;
       lastWall = wall;
-      SDL_Delay(static_cast<Uint32>(frameMs));
+      sleepMs(frameMs);
       continue;
     }
     lastWall = wall;
     if (wall < nextFrame) {
-      SDL_Delay(static_cast<Uint32>(std::max(1.0, nextFrame - wall)));
+      sleepMs(nextFrame - wall);
       continue;
     }
     // Frames keep their cadence: a wake-up a little late does not make every later frame late.
