@@ -15,6 +15,7 @@ extern char** environ;
 // benchmark's report; its process id, or none when it could not start.
 inline std::optional<pid_t> spawnQuiet(const std::vector<std::string>& args) {
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
   posix_spawn_file_actions_t quiet;

@@ -154,10 +154,12 @@ void CircleHighlighterDecorator::removeMask(double timeMs, std::function<void()>
   }
   platform::transition::cancel(fade_);
   fade_ = platform::transition::to(
-      spot_, {.alpha = 0, .time = timeMs, .onComplete = platform::guard(this, [this, onComplete] {
-                                            spot_->isVisible = false;
-                                            finishRemoval(onComplete);
-                                          })});
+      spot_, {.alpha = 0,
+              .time = timeMs,
+              .onComplete = platform::guard(this, [this, onComplete = std::move(onComplete)] {
+                spot_->isVisible = false;
+                finishRemoval(onComplete);
+              })});
 }
 
 void CircleHighlighterDecorator::finishRemoval(const std::function<void()>& onComplete) {

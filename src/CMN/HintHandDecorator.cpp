@@ -103,7 +103,7 @@ void HintHandDecorator::stopSlidingHand() {
 void HintHandDecorator::startPointingHand(PointingHandOptions options) {
   stopAllHandMotions();
   if (!hand_) return;
-  pointing_ = std::move(options);
+  pointing_ = options;
   if (pointing_.numPresses) numPresses_ = *pointing_.numPresses;
   if (pointing_.pressDuration) pressDuration_ = *pointing_.pressDuration;
   repeatsLeft_ = pointing_.numRepeats;

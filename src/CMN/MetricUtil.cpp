@@ -40,7 +40,7 @@ KPUtil::Table metricState() {
 std::string profileID() {
   KPUtil::Table metric = metricState();
   if (const auto it = metric.find("ProfileID"); it != metric.end()) return KPUtil::valueText(it->second);
-  const std::string id = (inSimulator() ? "simulator-" : "") + device().deviceID;
+  std::string id = (inSimulator() ? "simulator-" : "") + device().deviceID;
   metric["ProfileID"] = id;
   KPUtil::saveTableIntoFile(metric, kMetricFile);
   return id;

@@ -247,7 +247,7 @@ void MovementDecorator::stepHoverFrom(double dt) {
 
 void MovementDecorator::vibrate(VibrateOptions options) {
   const auto duration = options.vibrateDuration;
-  vibration_ = Vibration{std::move(options), x, y};
+  vibration_ = Vibration{options, x, y};
   if (!duration) return;
   platform::timer::cancel(vibrationStop_);
   vibrationStop_ = platform::timer::performWithDelay(

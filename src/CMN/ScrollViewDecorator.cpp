@@ -79,12 +79,13 @@ void ScrollViewDecorator::scrollToPosition(double y, double timeMs, std::functio
     if (onComplete) onComplete();
     return;
   }
-  scroll_ = platform::transition::to(content_, {.y = target,
-                                                .time = timeMs,
-                                                .transition = platform::easing::outQuad,
-                                                .onComplete = platform::guard(this, [onComplete] {
-                                                  if (onComplete) onComplete();
-                                                })});
+  scroll_ = platform::transition::to(
+      content_, {.y = target,
+                 .time = timeMs,
+                 .transition = platform::easing::outQuad,
+                 .onComplete = platform::guard(this, [onComplete = std::move(onComplete)] {
+                   if (onComplete) onComplete();
+                 })});
 }
 
 void ScrollViewDecorator::scrollToTop(double timeMs, std::function<void()> onComplete) {

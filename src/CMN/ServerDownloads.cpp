@@ -136,7 +136,7 @@ std::string getContentServerURL() {
 }
 
 bool addToDownloadQueue(const std::string& file, double priority, DownloadCallback callback,
-                        DownloadOptions options) {
+                        const DownloadOptions& options) {
   auto& queue = state().queue;
   const auto same = std::find_if(queue.begin(), queue.end(), [&](const Entry& e) { return e.id == file; });
   if (same != queue.end()) {

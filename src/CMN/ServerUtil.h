@@ -57,7 +57,7 @@ struct DownloadOptions {
 // Queues the download of "/assets/" + file from the content server. False when that file is already
 // in the queue, or when the file or local name is not one safe file name.
 bool addToDownloadQueue(const std::string& file, double priority, DownloadCallback callback = {},
-                        DownloadOptions options = {});
+                        const DownloadOptions& options = {});
 
 // The queue as it stands: running transfers first, then the waiting ones in the order they will start.
 struct QueuedDownload {

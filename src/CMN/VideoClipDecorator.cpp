@@ -202,7 +202,7 @@ void VideoClipDecorator::resetClip(const std::optional<std::string>& clipID) {
   callbacks_ = {};
 }
 
-void VideoClipDecorator::fadeOut(ClipFadeOptions options) {
+void VideoClipDecorator::fadeOut(const ClipFadeOptions& options) {
   if (fade_) {
     KPUtil::logError("Already fading out a clip, can't fade out another one");
     return;

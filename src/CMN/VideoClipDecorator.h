@@ -40,7 +40,7 @@ class VideoClipDecorator : public platform::Group {
   void stopClip();
   // Stops at the start of the clip (default: the current one) without calling back.
   void resetClip(const std::optional<std::string>& clipID = std::nullopt);
-  void fadeOut(ClipFadeOptions options = {});
+  void fadeOut(const ClipFadeOptions& options = {});
   void pauseClip();
   void resumeClip();
   void setCurrFrame(int frame);

@@ -24,7 +24,7 @@ const std::string kBackKeyName = "webView";
 }  // namespace
 
 void WebViewDecorator::decorate(const std::string& address, std::function<void()> closeFxn,
-                                WebViewOptions options) {
+                                const WebViewOptions& options) {
   closeFxn_ = std::move(closeFxn);
   const auto screen = KPUtil::configuredScreen();
   const double top = -screen.screenHeight * 0.5;

@@ -23,7 +23,8 @@ struct WebViewOptions {
 // content area; the back button and the back key call the close function.
 class WebViewDecorator : public platform::Group {
  public:
-  void decorate(const std::string& address, std::function<void()> closeFxn, WebViewOptions options = {});
+  void decorate(const std::string& address, std::function<void()> closeFxn,
+                const WebViewOptions& options = {});
   void clean() override;
 
   const std::shared_ptr<platform::Rect>& bar() const { return bar_; }

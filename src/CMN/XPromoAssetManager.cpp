@@ -166,7 +166,7 @@ bool isXPromoAvailableForMarket() {
   return market == "Apple" || market == "Google" || market == "Amazon";
 }
 
-void getXPromo(XPromoCallback callback, const GetXPromoOptions& options) {
+void getXPromo(const XPromoCallback& callback, const GetXPromoOptions& options) {
   if (!callback) {
     KPUtil::logError("XPromoAssetManager.getXPromo() need a callback function");
     return;

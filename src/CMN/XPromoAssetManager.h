@@ -17,7 +17,7 @@ struct GetXPromoOptions {
 
 // Hands the cached data to the callback at once when there is any, and fetches a newer version for
 // the next call; without a cache the callback gets the downloaded data, or none.
-void getXPromo(XPromoCallback callback, const GetXPromoOptions& options = {});
+void getXPromo(const XPromoCallback& callback, const GetXPromoOptions& options = {});
 // For a caller that goes away before the answer.
 void clearGetXPromoCallbackFxn();
 bool isXPromoAvailableForMarket();

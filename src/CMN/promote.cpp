@@ -23,12 +23,13 @@ void ask(const std::optional<std::string>& title, const std::optional<std::strin
          std::vector<std::pair<std::string, std::function<void()>>> buttons) {
   std::vector<std::string> labels;
   std::vector<std::function<void()>> actions;
-  for (auto& [label, action] : buttons) {
-    labels.push_back(label);
-    actions.push_back(std::move(action));
+  for (auto& button : buttons) {
+    labels.push_back(button.first);
+    actions.push_back(std::move(button.second));
   }
   platform::native().showAlert(
-      title.value_or(""), message.value_or(""), labels, [actions](const platform::AlertEvent& event) {
+      title.value_or(""), message.value_or(""), labels,
+      [actions = std::move(actions)](const platform::AlertEvent& event) {
         if (event.action != "clicked" || event.index < 1 || event.index > static_cast<int>(actions.size()))
           return;
         if (const auto& action = actions[static_cast<std::size_t>(event.index - 1)]) action();

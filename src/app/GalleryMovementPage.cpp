@@ -50,8 +50,9 @@ void GalleryMovementPage::decorate() {
   };
   for (std::size_t i = 0; i < cells_.size(); ++i) {
     Cell& cell = cells_[i];
-    cell.x = w / kColumns * (static_cast<double>(i % kColumns) + 0.5);
-    cell.y = kTop + kRowGap * static_cast<double>(i / kColumns);
+    const std::size_t row = i / kColumns, column = i % kColumns;
+    cell.x = w / kColumns * (static_cast<double>(column) + 0.5);
+    cell.y = kTop + kRowGap * static_cast<double>(row);
     galleryCaption(*this, cell.name, cell.x, cell.y + 42, 11);
     launch(cell);
   }

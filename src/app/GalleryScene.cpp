@@ -53,7 +53,8 @@ void GalleryScene::makeList() {
   list_->insert(title);
   const double columnGap = contentWidth() / kColumns;
   for (int i = 0; i < pageCount(); ++i) {
-    const double x = columnGap * (i % kColumns + 0.5), y = kListTop + kRowGap * (i / kColumns);
+    const int row = i / kColumns, column = i % kColumns;
+    const double x = columnGap * (column + 0.5), y = kListTop + kRowGap * row;
     pageButtons_.push_back(makeButton(page(i).title, x, y, kButtonWidth, [this, i] { openPage(i); }));
     list_->insert(pageButtons_.back());
   }

@@ -162,12 +162,13 @@ void StorySelectorScene::onVoiceEnded(const platform::AudioCompletion& done) {
 void StorySelectorScene::playSound(Sound& sound, int loops,
                                    std::function<void(const platform::AudioCompletion&)> onEnded) {
   if (!sound.handle) return;
-  sound.channel.play(sound.handle, loops,
-                     platform::guard(this, [&sound, onEnded](const platform::AudioCompletion& done) {
-                       if (!sound.channel.isMine(done)) return;
-                       if (onEnded) onEnded(done);
-                       sound.channel.markFree();
-                     }));
+  sound.channel.play(
+      sound.handle, loops,
+      platform::guard(this, [&sound, onEnded = std::move(onEnded)](const platform::AudioCompletion& done) {
+        if (!sound.channel.isMine(done)) return;
+        if (onEnded) onEnded(done);
+        sound.channel.markFree();
+      }));
 }
 
 void StorySelectorScene::stopAudio() {
@@ -224,7 +225,7 @@ void StorySelectorScene::onBookTap(app::BookPanel& panel, const StoryLoader& ope
 }
 
 // The ghosts fly over every scene. Without its picture a flight still keeps its time.
-void StorySelectorScene::flyGhost(double x, double scale, std::function<void()> followUp) {
+void StorySelectorScene::flyGhost(double x, double scale, const std::function<void()>& followUp) {
   const StoryScreen screen = StoryScreen::current();
   std::shared_ptr<platform::DisplayObject> ghost =
       interfaceSheet_ ? interfaceSheet_->newFrameImage("ghost_front") : nullptr;

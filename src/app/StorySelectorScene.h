@@ -76,7 +76,7 @@ class StorySelectorScene : public platform::Scene {
   void onPackProgress(app::BookPanel& panel, const std::string& status, std::optional<double> pct,
                       const StoryLoader& open);
   // A ghost grows out of the book towards x; followUp runs when it has arrived and gone.
-  void flyGhost(double x, double scale, std::function<void()> followUp = {});
+  void flyGhost(double x, double scale, const std::function<void()>& followUp = {});
   void landGhost(const std::shared_ptr<platform::DisplayObject>& ghost,
                  const std::function<void()>& followUp);
   void openStory(const StoryLoader& open);

@@ -49,7 +49,7 @@ std::string localized(const std::string& english, const std::string& key) {
 
 void alert(const std::string& title, const std::string& message, std::function<void()> onOK = {}) {
   platform::native().showAlert(title, message, {localized("OK", "OK")},
-                               [onOK](const platform::AlertEvent& event) {
+                               [onOK = std::move(onOK)](const platform::AlertEvent& event) {
                                  if (event.action == "clicked" && onOK) onOK();
                                });
 }
@@ -154,9 +154,9 @@ void EmailSignUpMenuDecorator::makeAddressField() {
       platform::guard(this, [this](const platform::UserInputEvent& event) { onFieldEvent(event); }));
 }
 
-void EmailSignUpMenuDecorator::show(MenuShowOptions options) {
+void EmailSignUpMenuDecorator::show(const MenuShowOptions& options) {
   KPUtil::logEvent("EmaisSignUpMenu - show");
-  MenuDecorator::show(std::move(options));
+  MenuDecorator::show(options);
 }
 
 void EmailSignUpMenuDecorator::hide(MenuHideOptions options) {

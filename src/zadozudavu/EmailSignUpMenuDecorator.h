@@ -30,7 +30,7 @@ class EmailSignUpMenuDecorator : public MenuDecorator {
   static constexpr double kLiftMs = 150;
 
   void decorate(std::function<void()> closeFxn, EmailSignUpMenuOptions options = {});
-  void show(MenuShowOptions options = {});
+  void show(const MenuShowOptions& options = {});
   void hide(MenuHideOptions options = {});
   void clean() override;
 

@@ -53,7 +53,7 @@ void MenuDecorator::closeRequest() {
   if (auto close = closeFxn_) close();
 }
 
-void MenuDecorator::show(MenuShowOptions options) {
+void MenuDecorator::show(const MenuShowOptions& options) {
   CMN::KPUtil::logDebug("menuDecorator:show()");
   CMN::KPUtil::addOverlayBackBtnFxn(this, platform::guard(this, [this] { closeRequest(); }),
                                     {.name = kBackKeyName});
@@ -180,7 +180,8 @@ void MenuDecorator::hide(MenuHideOptions options) {
   // The panel leaves from wherever the show animation has brought it.
   platform::transition::cancel(showAnimation_);
   showAnimation_ = {};
-  auto done = platform::guard(this, [this, onComplete = options.onComplete] { hidden(onComplete); });
+  auto done =
+      platform::guard(this, [this, onComplete = std::move(options.onComplete)] { hidden(onComplete); });
   const std::string& type = options_.menuTransitionType;
   if (type == "popIn") {
     hideAnimation_ = platform::transition::to(panel_, {.xScale = kSmallScale,

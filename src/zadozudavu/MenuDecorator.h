@@ -42,7 +42,7 @@ class MenuDecorator : public platform::Group {
   // closeFxn is how the caller closes the menu, normally by cleaning it.
   void decorate(std::function<void()> closeFxn, std::shared_ptr<platform::Group> content, double width,
                 double height, MenuOptions options = {});
-  void show(MenuShowOptions options = {});
+  void show(const MenuShowOptions& options = {});
   void hide(MenuHideOptions options = {});
   void clean() override;
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -58,7 +58,7 @@ void makeZip(const std::string& path, const std::string& entry, const std::strin
   zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
   ASSERT_NE(archive, nullptr);
   void* bytes = std::malloc(content.size());
-  std::memcpy(bytes, content.data(), content.size());
+  std::copy(content.begin(), content.end(), static_cast<char*>(bytes));
   ASSERT_GE(zip_file_add(archive, entry.c_str(), zip_source_buffer(archive, bytes, content.size(), 1), 0), 0);
   ASSERT_EQ(zip_close(archive), 0);
 }

@@ -27,7 +27,8 @@ class WebViewTest : public cmn::testing::DecoratorTest {
   }
 
   // An overlay whose close function cleans it, as its callers do.
-  std::shared_ptr<CMN::WebViewDecorator> open(const std::string& address, CMN::WebViewOptions options = {}) {
+  std::shared_ptr<CMN::WebViewDecorator> open(const std::string& address,
+                                              const CMN::WebViewOptions& options = {}) {
     auto overlay = platform::make<CMN::WebViewDecorator>();
     overlay->x = 240;
     overlay->y = 160;
@@ -38,7 +39,7 @@ class WebViewTest : public cmn::testing::DecoratorTest {
           ++closes;
           if (auto o = weak.lock()) o->clean();
         },
-        std::move(options));
+        options);
     return overlay;
   }
   void tapAt(double x, double y) {

@@ -31,9 +31,9 @@ class AppBadInputTest : public ::testing::Test {
   // A headless run whose screenshots show which scenes it reached.
   // A run that hangs is stopped after a while and fails.
   AppRun run(const std::string& extra = "") const {
-    const AppRun result = runApp("--headless --window 480x320 --run-for 500 --data-dir '" + data.path() +
-                                     "' --screenshots '" + shots() + "' " + extra,
-                                 "timeout 60");
+    AppRun result = runApp("--headless --window 480x320 --run-for 500 --data-dir '" + data.path() +
+                               "' --screenshots '" + shots() + "' " + extra,
+                           "timeout 60");
     if (result.status != 0) ADD_FAILURE() << "exit status " << result.status << "\n" << result.output;
     return result;
   }

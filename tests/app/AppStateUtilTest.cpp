@@ -75,6 +75,7 @@ TEST_F(ConcurrentStartsTest, ProcessesCountingAtOnceLoseNoUseAndShareNoCount) {
   ASSERT_EQ(::pipe(gate), 0);
   ASSERT_EQ(::pipe(counts), 0);
   std::vector<pid_t> children;
+  children.reserve(kProcesses);
   for (int i = 0; i < kProcesses; ++i) children.push_back(startCounting(gate, counts[1], kUses));
   // Closing the gate's writing end lets every child go at once.
   ::close(gate[1]);
@@ -91,7 +92,7 @@ TEST_F(ConcurrentStartsTest, ProcessesCountingAtOnceLoseNoUseAndShareNoCount) {
   for (int count; ::read(counts[0], &count, sizeof count) == sizeof count;) told.push_back(count);
   ::close(counts[0]);
   std::ranges::sort(told);
-  std::vector<int> each(kProcesses * kUses);
+  std::vector<int> each(static_cast<std::size_t>(kProcesses) * kUses);
   std::iota(each.begin(), each.end(), 1);
   EXPECT_EQ(told, each);
   EXPECT_EQ(AppStateUtil::getAppUseCount(), kProcesses * kUses);

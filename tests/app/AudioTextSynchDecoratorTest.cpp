@@ -189,6 +189,7 @@ TEST_F(ReadAlongTest, CleanWhileReadingSilencesAtOnceAndNothingChangesAfterwards
   EXPECT_EQ(text->parent(), nullptr);
   EXPECT_EQ(text->numChildren(), 0);
   std::vector<Color> fills;
+  fills.reserve(labels.size());
   for (const auto& label : labels) fills.push_back(label->fill);
 
   rt.advance(3000);

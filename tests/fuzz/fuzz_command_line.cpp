@@ -16,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     start = end + 1;
   }
   std::vector<const char*> argv;
+  argv.reserve(arguments.size());
   for (const auto& argument : arguments) argv.push_back(argument.c_str());
   const auto parsed = app::parseCommandLine(static_cast<int>(argv.size()), argv.data());
   if (const auto* reason = std::get_if<std::string>(&parsed)) {

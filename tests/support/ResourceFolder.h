@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,7 +13,7 @@ namespace support {
 
 // The full path of `name` below `root`, its folders made.
 inline std::string preparePath(const std::string& root, const std::string& name) {
-  const std::string full = platform::files::join(root, name);
+  std::string full = platform::files::join(root, name);
   platform::files::makeFolders(full.substr(0, full.rfind('/')));
   return full;
 }
@@ -44,7 +45,8 @@ struct ResourceFolder {
   // Device pixels per content unit, exactly.
   void setDisplayScale(double scale) {
     rt.display().setContentSize(100, 100);
-    rt.display().setScreenSize(static_cast<int>(scale * 100 + 0.5), static_cast<int>(scale * 100 + 0.5));
+    const int side = static_cast<int>(std::lround(scale * 100));
+    rt.display().setScreenSize(side, side);
   }
 };
 

@@ -3,8 +3,8 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -29,7 +29,7 @@ inline void makeZip(const std::string& path, const std::vector<ZipEntry>& entrie
     }
     // libzip frees the bytes it is given, except an empty buffer's.
     void* bytes = e.content.empty() ? nullptr : std::malloc(e.content.size());
-    if (bytes) std::memcpy(bytes, e.content.data(), e.content.size());
+    if (bytes) std::copy(e.content.begin(), e.content.end(), static_cast<char*>(bytes));
     zip_source_t* source = zip_source_buffer(archive, bytes, e.content.size(), bytes != nullptr);
     const zip_int64_t index = zip_file_add(archive, e.name.c_str(), source, ZIP_FL_ENC_UTF_8);
     ASSERT_GE(index, 0) << e.name;

@@ -65,6 +65,7 @@ class PuzzleLetterTest : public PuzzleTest {
   // Down at the first point, through the others a frame apart, lifted at the last.
   void drag(const std::vector<platform::Point>& path, int id = 0) {
     std::vector<platform::Point> onScreen;
+    onScreen.reserve(path.size());
     for (const auto& p : path) onScreen.push_back({p.x + kCentreX, p.y + kCentreY});
     rt.drag(onScreen, id);
   }

@@ -41,6 +41,7 @@ class PuzzlePlayTest : public PuzzleTest {
   }
   // Every letter into the first of its holes still empty, as a child would.
   void solve(PuzzlePlayDecorator& game) {
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): keeps the letters while the game ends
     const auto letters = game.getLetterObjs();
     for (const auto& letter : letters) {
       for (const auto& hole : letter->holes()) {

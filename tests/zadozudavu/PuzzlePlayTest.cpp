@@ -15,6 +15,7 @@ using namespace test;
 
 std::vector<std::string> lettersOf(const std::vector<std::shared_ptr<PuzzleLetterDecorator>>& letters) {
   std::vector<std::string> out;
+  out.reserve(letters.size());
   for (const auto& letter : letters) out.push_back(letter->getLetter());
   return out;
 }
@@ -207,8 +208,8 @@ TEST_P(CleanDuringCelebration, CallsNothingAfterwardsAndFreesEverySound) {
 
 // During the wait, the cheering and the spoken word.
 INSTANTIATE_TEST_SUITE_P(Stages, CleanDuringCelebration,
-                         ::testing::Values(400.0, PuzzleCelebration::kDelayMs + kCheeringMs / 2,
-                                           PuzzleCelebration::kDelayMs + kCheeringMs + kWordMs / 2));
+                         ::testing::Values(400.0, PuzzleCelebration::kDelayMs + kCheeringMs / 2.0,
+                                           PuzzleCelebration::kDelayMs + kCheeringMs + kWordMs / 2.0));
 
 TEST_F(PuzzlePlayTest, WithoutTheCheeringTheCallbackComesAfterTheWait) {
   platform::files::remove(platform::files::join(resources, "audio/SFX_KidsCheeringClapping.mp3"));

@@ -57,7 +57,7 @@ TEST_F(PuzzleScenarioTest, ChildSpellsAFiveLetterWordAndTheStoryHearsOfItOnceAft
   EXPECT_TRUE(game->getIsPuzzleCompleted());
   EXPECT_TRUE(completedAt.empty());
 
-  rt.advance(PuzzleCelebration::kDelayMs + kCheeringMs / 2);
+  rt.advance(PuzzleCelebration::kDelayMs + kCheeringMs / 2.0);
   EXPECT_NE(game->getLetterObjs()[0]->xScale, game->getWordScale()) << "the letters dance";
   EXPECT_TRUE(completedAt.empty()) << "not while the children cheer";
   rt.advance(5000);

@@ -74,7 +74,7 @@ std::string iOSLanguageOf(const platform::DeviceInfo& device) {
 
 // The first two letters of the locale; Chinese and British English are told apart by the country.
 std::string twoLetterLanguageOf(std::string_view locale, const std::string& country) {
-  const std::string language = lowerCase(locale.substr(0, 2));
+  std::string language = lowerCase(locale.substr(0, 2));
   if (language == "zh") return country == "TW" || country == "HK" ? "zh-Hant" : "zh-Hans";
   if (language == "en" && country == "GB" && isSupportedCode("en-GB")) return "en-GB";
   return language;
@@ -187,7 +187,7 @@ LocalizedFont getLocalizedFont(const LocalizedFontOptions& options) {
   const GlobalConfig& config = globals();
   const LanguageCode current = getCurrentLanguageCode();
   const std::string code = options.languageCode.value_or(current.code);
-  const LocalizedFont plain{options.defaultFont.value_or(gameTextFont()), 1};
+  LocalizedFont plain{options.defaultFont.value_or(gameTextFont()), 1};
   if (!config.kSupportedLanguageCodes || !current.supported) return plain;
   const auto entry = config.kSupportedLanguageCodes->find(code);
   if (entry == config.kSupportedLanguageCodes->end()) return plain;
@@ -205,7 +205,7 @@ std::string getLocalizedFilePath(const std::string& path, const LocalizedFilePat
   const std::size_t tail = static_cast<std::size_t>(std::max(0, options.fileExtensionLen)) + 1;
   if (path.size() < tail) return path;
   const std::size_t dot = path.size() - tail;
-  const std::string localized = path.substr(0, dot) + "_" + language.code + path.substr(dot);
+  std::string localized = path.substr(0, dot) + "_" + language.code + path.substr(dot);
   const auto full = pathForFile(localized, platform::Directory::resource);
   if (full && doesFileExist(*full)) return localized;
   logError("kpUtil.getLocalizedFilePath() file dosen't exists, will cause crash on Android: (" + localized +

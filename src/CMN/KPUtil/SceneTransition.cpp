@@ -28,8 +28,8 @@ TransitionState& state() {
   return local.get();
 }
 
-platform::SceneOptions sceneOptions(const char* effect, double time, const std::any& params) {
-  return {.effect = effect, .time = time, .params = params};
+platform::SceneOptions sceneOptions(const char* effect, double time, std::any params) {
+  return {.effect = effect, .time = time, .params = std::move(params)};
 }
 
 void unloadModules(const std::vector<std::string>& names) {

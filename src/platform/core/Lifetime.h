@@ -12,6 +12,7 @@ class Lifetime {
  public:
   Lifetime() : alive_(std::make_shared<bool>(true)) {}
   Lifetime(const Lifetime&) : Lifetime() {}
+  // NOLINTNEXTLINE(bugprone-unhandled-self-assignment): each object keeps its own lifetime
   Lifetime& operator=(const Lifetime&) { return *this; }
   virtual ~Lifetime() { *alive_ = false; }
 

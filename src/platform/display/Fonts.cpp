@@ -130,6 +130,7 @@ std::vector<FontFace> facesOf(const std::string& fontName, const std::string& la
   entries.push_back(bold ? kLatin.bold : kLatin.regular);
   addOtherScripts(own, bold, entries);
   std::vector<FontFace> faces;
+  faces.reserve(entries.size());
   for (const FaceEntry& entry : entries) faces.push_back(resolve(entry));
   return faces;
 }

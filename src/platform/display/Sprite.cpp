@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
@@ -13,8 +14,8 @@ constexpr double kMinTimeScale = 0.05, kMaxTimeScale = 20;
 
 std::vector<int> framesOf(const SpriteSequence& s) {
   if (!s.frames.empty()) return s.frames;
-  std::vector<int> frames;
-  for (int i = 0; i < s.count; ++i) frames.push_back(s.start + i);
+  std::vector<int> frames(static_cast<std::size_t>(std::max(0, s.count)));
+  std::iota(frames.begin(), frames.end(), s.start);
   return frames;
 }
 
@@ -155,10 +156,10 @@ void Sprite::describe(std::ostream& out) const {
   if (playing_) out << " playing";
 }
 
-std::shared_ptr<Sprite> newSprite(std::shared_ptr<const ImageSheet> sheet,
-                                  std::vector<SpriteSequence> sequences) {
+std::shared_ptr<Sprite> newSprite(const std::shared_ptr<const ImageSheet>& sheet,
+                                  const std::vector<SpriteSequence>& sequences) {
   std::vector<Sprite::Sequence> checked;
-  for (auto& s : sequences) {
+  for (const auto& s : sequences) {
     auto frames = framesOf(s);
     auto own = s.sheet ? s.sheet : sheet;
     const bool framesOk = !frames.empty() && own && std::all_of(frames.begin(), frames.end(), [&](int f) {

@@ -72,8 +72,8 @@ class Sprite : public Image {
   void removeSpriteListener(int id);
 
  private:
-  friend std::shared_ptr<Sprite> newSprite(std::shared_ptr<const ImageSheet> sheet,
-                                           std::vector<SpriteSequence> sequences);
+  friend std::shared_ptr<Sprite> newSprite(const std::shared_ptr<const ImageSheet>& sheet,
+                                           const std::vector<SpriteSequence>& sequences);
   struct Position {
     std::int64_t loop;
     std::int64_t index;
@@ -102,7 +102,7 @@ class Sprite : public Image {
 
 // nullptr, with a log line, without a sheet or sequences, or for a sequence whose frames its sheet
 // does not have, whose loop count is negative or whose direction is unknown.
-std::shared_ptr<Sprite> newSprite(std::shared_ptr<const ImageSheet> sheet,
-                                  std::vector<SpriteSequence> sequences);
+std::shared_ptr<Sprite> newSprite(const std::shared_ptr<const ImageSheet>& sheet,
+                                  const std::vector<SpriteSequence>& sequences);
 
 }  // namespace platform

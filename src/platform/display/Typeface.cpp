@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstddef>
 
 #include "platform/display/Unicode.h"
 
@@ -60,9 +61,10 @@ void place(SDL_Surface* from, SDL_Surface* onto, int x, int y) {
   for (int row = 0; row < from->h; ++row) {
     const int ty = y + row;
     if (ty < 0 || ty >= onto->h) continue;
-    const auto* src =
-        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from->pixels) + row * from->pitch);
-    auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(onto->pixels) + ty * onto->pitch);
+    const auto* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from->pixels) +
+                                                      static_cast<std::ptrdiff_t>(row) * from->pitch);
+    auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(onto->pixels) +
+                                          static_cast<std::ptrdiff_t>(ty) * onto->pitch);
     for (int col = 0; col < from->w; ++col) {
       const int tx = x + col;
       if (tx < 0 || tx >= onto->w) continue;

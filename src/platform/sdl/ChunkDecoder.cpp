@@ -16,7 +16,7 @@ constexpr sf_count_t kReadFrames = 16384;
 // The most SDL's converter takes.
 constexpr int kMaxChannels = 8;
 // Ten minutes at 48 kHz.
-constexpr sf_count_t kMaxReservedFrames = 48000 * 600;
+constexpr sf_count_t kMaxReservedFrames = sf_count_t{48000} * 600;
 
 // The file's samples as 16-bit integers, interleaved; empty, with the reason, when it cannot be read.
 std::vector<Sint16> readSamples(const std::string& path, SF_INFO& info, std::string& whyNot) {

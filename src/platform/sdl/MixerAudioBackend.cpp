@@ -226,7 +226,7 @@ std::size_t MixerAudioBackend::heldBytes() const {
 void MixerAudioBackend::countMixed(int mixerChannel, void*, int bytes, void* self) {
   auto& backend = *static_cast<MixerAudioBackend*>(self);
   std::lock_guard lock(backend.mixedMutex_);
-  Mixed& mixed = backend.mixed_[static_cast<size_t>(mixerChannel + 1)];
+  Mixed& mixed = backend.mixed_[static_cast<size_t>(mixerChannel) + 1];
   mixed.at = std::chrono::steady_clock::now();
   if (mixed.ms == 0) mixed.startedAt = mixed.at;
   mixed.ms += bytes / backend.bytesPerMs_;

@@ -518,7 +518,7 @@ void SdlRenderer::drawQuad(const Quad& q, const Affine& toPixels) {
   const int n = q.wobble != 0 ? kWobbleGrid : 1;
   const SDL_Color color{channel(q.color.r), channel(q.color.g), channel(q.color.b), channel(q.color.a)};
   std::vector<SDL_Vertex> vertices;
-  vertices.reserve(static_cast<size_t>((n + 1) * (n + 1)));
+  vertices.reserve(static_cast<size_t>(n + 1) * static_cast<size_t>(n + 1));
   for (int j = 0; j <= n; ++j) {
     for (int i = 0; i <= n; ++i) {
       const double fu = static_cast<double>(i) / n, fv = static_cast<double>(j) / n;
@@ -538,7 +538,7 @@ void SdlRenderer::drawQuad(const Quad& q, const Affine& toPixels) {
     return mix(q.blend);
   }
   std::vector<int> indices;
-  indices.reserve(static_cast<size_t>(n * n * 6));
+  indices.reserve(static_cast<size_t>(n) * static_cast<size_t>(n) * 6);
   for (int j = 0; j < n; ++j) {
     for (int i = 0; i < n; ++i) {
       const int a = j * (n + 1) + i, b = a + 1, c = a + n + 1, d = c + 1;
@@ -575,7 +575,7 @@ void SdlRenderer::releaseUnusedTextures(const Stage& stage) {
 SdlRenderer::Pixels SdlRenderer::readPixels() const {
   Pixels out;
   SDL_GetRendererOutputSize(renderer_, &out.width, &out.height);
-  out.argb.resize(static_cast<size_t>(out.width * out.height));
+  out.argb.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height));
   if (!readWholeOutput(renderer_, out.argb.data(), out.width * 4)) out = {};
   return out;
 }

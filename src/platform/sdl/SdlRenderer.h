@@ -46,7 +46,9 @@ class SdlRenderer {
   struct Pixels {
     int width = 0, height = 0;
     std::vector<std::uint32_t> argb;
-    std::uint32_t at(int x, int y) const { return argb[static_cast<size_t>(y * width + x)]; }
+    std::uint32_t at(int x, int y) const {
+      return argb[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+    }
   };
   Pixels readPixels() const;
   // Writes the last drawn frame as a PNG; false when it could not.
@@ -91,6 +93,11 @@ class SdlRenderer {
   template <class T>
   void mix(const T& value) {
     mixBytes(&value, sizeof value);
+  }
+  // A texture counts by which one it is: its address, not what it points at.
+  template <class T>
+  void mix(T* pointer) {
+    mix(reinterpret_cast<std::uintptr_t>(pointer));
   }
   void mixBytes(const void* data, std::size_t size);
 

@@ -98,8 +98,8 @@ void AnimationState::setCurrent(int track, std::shared_ptr<TrackEntry> entry) {
     entry->mixTime = 0;
     entry->mixingFrom = std::move(old);
   }
-  tracks_[track] = entry;
   queue(NoticeType::start, entry);
+  tracks_[track] = std::move(entry);
 }
 
 void AnimationState::endTrack(int track) {

@@ -30,7 +30,8 @@ double Bone::worldScaleY() const {
   return std::hypot(world.c, world.d);
 }
 
-Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data, std::shared_ptr<Group> group, PictureHook hook)
+Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data, const std::shared_ptr<Group>& group,
+                   PictureHook hook)
     : data_(std::move(data)), pictures_(group, std::move(hook), data_->slots().size()) {
   bones_.reserve(data_->bones().size());
   for (const auto& b : data_->bones()) bones_.emplace_back(b);

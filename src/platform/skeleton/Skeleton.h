@@ -46,7 +46,7 @@ class Skeleton {
   using PictureHook = SkeletonPictures::PictureHook;
 
   // Without a group the skeleton only poses. The data stays alive as long as the skeleton.
-  Skeleton(std::shared_ptr<const SkeletonData> data, std::shared_ptr<Group> group = nullptr,
+  Skeleton(std::shared_ptr<const SkeletonData> data, const std::shared_ptr<Group>& group = nullptr,
            PictureHook hook = nullptr);
 
   const SkeletonData& data() const { return *data_; }

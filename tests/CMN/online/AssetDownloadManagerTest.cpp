@@ -52,7 +52,7 @@ class AssetDownloadManagerTest : public cmn::testing::OnlineTest {
   std::string documents(const std::string& name) { return documentsPath(name); }
 
   // Starts the request and records what it reports.
-  std::vector<Report>& start(const std::string& id, std::vector<AssetFileDescriptor> archives,
+  std::vector<Report>& start(const std::string& id, const std::vector<AssetFileDescriptor>& archives,
                              int priority = 3) {
     auto& out = reports[id];
     out.clear();

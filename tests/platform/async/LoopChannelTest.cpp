@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -33,8 +34,8 @@ TEST(LoopChannel, WorkerEventsArriveInOrderOnTheLoopThreadNeverInsideTheCall) {
   ASSERT_TRUE(pumpUntil(rt, [&] { return seen.size() == 50; }));
   channel->send(99);  // after the last: dropped
   rt.advance(100);
-  std::vector<int> expected;
-  for (int i = 0; i < 50; ++i) expected.push_back(i);
+  std::vector<int> expected(50);
+  std::iota(expected.begin(), expected.end(), 0);
   EXPECT_EQ(seen, expected);
   for (const auto& id : threads) EXPECT_EQ(id, std::this_thread::get_id());
   EXPECT_EQ(rt.pendingPostCount(), 0);  // the poll ends with the last event

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -102,11 +103,11 @@ TEST(Runtime, AdvanceEndsExactlyAtTheAskedTime) {
 
 TEST(Random, SeededDrawsRepeatAndStayWithinBothBounds) {
   seedRandom(7);
-  std::vector<int> first;
-  for (int i = 0; i < 200; ++i) first.push_back(randomInt(1, 3));
+  std::vector<int> first(200);
+  std::ranges::generate(first, [] { return randomInt(1, 3); });
   seedRandom(7);
-  std::vector<int> second;
-  for (int i = 0; i < 200; ++i) second.push_back(randomInt(1, 3));
+  std::vector<int> second(200);
+  std::ranges::generate(second, [] { return randomInt(1, 3); });
   EXPECT_EQ(first, second);
   EXPECT_NE(std::find(first.begin(), first.end(), 1), first.end());
   EXPECT_NE(std::find(first.begin(), first.end(), 3), first.end());

@@ -34,8 +34,8 @@ struct SpriteFixture : ::testing::Test {
     ASSERT_TRUE(sheet && other);
   }
 
-  std::shared_ptr<Sprite> sprite(std::vector<SpriteSequence> sequences) {
-    auto s = newSprite(sheet, std::move(sequences));
+  std::shared_ptr<Sprite> sprite(const std::vector<SpriteSequence>& sequences) {
+    auto s = newSprite(sheet, sequences);
     if (s)
       s->addSpriteListener([this](const SpriteEvent& e) {
         seen.push_back({e.phase, res.rt.now(), e.target->frame()});

@@ -8,6 +8,7 @@
 #include <hb-ft.h>
 #include <hb.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,8 @@ struct Ink {
 Ink inkOf(SDL_Surface* s) {
   Ink ink{s->w, s->h, std::vector<bool>(static_cast<std::size_t>(s->w * s->h))};
   for (int y = 0; y < s->h; ++y) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                      static_cast<std::ptrdiff_t>(y) * s->pitch);
     for (int x = 0; x < s->w; ++x) ink.on[y * s->w + x] = (row[x] >> 24) >= 128;
   }
   return ink;
@@ -61,7 +63,7 @@ Shaped shapeWithHarfBuzz(const std::string& file, const std::string& text, const
   FT_Face face = nullptr;
   FT_Init_FreeType(&library);
   FT_New_Face(library, file.c_str(), 0, &face);
-  FT_Set_Char_Size(face, 0, kPixels * 64, 0, 0);
+  FT_Set_Char_Size(face, 0, FT_F26Dot6{kPixels} * 64, 0, 0);
   hb_font_t* font = hb_ft_font_create_referenced(face);
   hb_ft_font_set_load_flags(font, FT_LOAD_DEFAULT);  // hinted advances, as SDL_ttf asks for
   hb_buffer_t* buffer = hb_buffer_create();

@@ -38,8 +38,9 @@ std::string eye(int x, int y) {
 
 std::string letterCell(const Letter& letter, int index, const std::string& glasses) {
   const LetterMetrics& m = letter.metrics;
-  const double cx = (index % kColumns + 0.5) * kCellWidth;
-  const double cy = (index / kColumns) * kCellHeight + 8 + LetterGlyphs::kPictureHeight / 2.0;
+  const int row = index / kColumns, column = index % kColumns;
+  const double cx = (column + 0.5) * kCellWidth;
+  const double cy = row * kCellHeight + 8 + LetterGlyphs::kPictureHeight / 2.0;
   std::string glyph = letter.placement.svg;
   glyph.replace(glyph.find("#ffffff"), 7, "#333333");
   std::ostringstream out;

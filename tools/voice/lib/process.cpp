@@ -40,6 +40,7 @@ std::string runProgram(const std::vector<std::string>& argv, bool keepStderr) {
   posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
   if (!keepStderr) posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   std::vector<char*> args;
+  args.reserve(argv.size() + 1);
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
   pid_t pid = 0;

@@ -46,7 +46,7 @@ FontMeter::FontMeter(const std::string& fontPath, int size) {
   if (FT_Init_FreeType(&library)) throw ToolError("FreeType failed to start");
   library_ = library;
   if (FT_New_Face(library, fontPath.c_str(), 0, &face) ||
-      FT_Set_Char_Size(face, 0, size * kMeasureScale * 64, 72, 72))
+      FT_Set_Char_Size(face, 0, FT_F26Dot6{size} * kMeasureScale * 64, 72, 72))
     throw ToolError("cannot open font " + fontPath);
   face_ = face;
 }
