@@ -19,6 +19,16 @@
 namespace platform::sdl {
 namespace {
 
+// Holds the renderer in its digest pass until the pass ends, also by an exception, so that a
+// drawing error cannot leave the next real drawing merely counted.
+struct Recording {
+  explicit Recording(bool& flag) : flag(flag) { flag = true; }
+  ~Recording() { flag = false; }
+  Recording(const Recording&) = delete;
+  Recording& operator=(const Recording&) = delete;
+  bool& flag;
+};
+
 // The mask layer keeps what lies under white: destination times the mask's alpha.
 SDL_BlendMode maskBlend() {
   return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
@@ -97,9 +107,10 @@ std::uint64_t SdlRenderer::frameDigest(Stage& stage) {
   clips_.clear();
   layerDepth_ = 0;
   maskSlots_.clear();
-  recording_ = true;
-  drawNode(stage, contentToPixels(), 1);
-  recording_ = false;
+  {
+    const Recording recording(recording_);
+    drawNode(stage, contentToPixels(), 1);
+  }
   SDL_RenderSetClipRect(renderer_, nullptr);
   return digest_;
 }
@@ -190,13 +201,12 @@ std::uint64_t SdlRenderer::atlasDigest() {
   digest_ = kFnvOffset;
   mix(textureGeneration_);
   mix(atlas_);
-  recording_ = true;
+  const Recording recording(recording_);
   for (const auto& slot : maskSlots_) {
     if (!slot.inAtlas) continue;
     mix(slot.atlas);
     drawMaskedContent(*slot.group, toAtlas(slot), slot.alpha, slot.atlas);
   }
-  recording_ = false;
   return digest_;
 }
 

@@ -40,6 +40,17 @@ struct Canvas : support::ResourceFolder {
             .drawEachFrame = drawEachFrame};
   }
   void frames(int n) { rt.advance(n * rt.frameInterval()); }
+  // The top left pixel of a screenshot taken through the installed renderer, as "r,g,b".
+  std::string screenshotCorner() {
+    const std::string shot = path("shot.png");
+    if (!rt.renderer() || !rt.renderer()->saveScreenshot(rt.stage(), shot)) return "no screenshot";
+    SDL_Surface* png = IMG_Load(shot.c_str());
+    if (!png) return "unreadable";
+    Uint8 r = 0, g = 0, b = 0;
+    SDL_GetRGB(*static_cast<const std::uint32_t*>(png->pixels), png->format, &r, &g, &b);
+    SDL_FreeSurface(png);
+    return std::to_string(r) + "," + std::to_string(g) + "," + std::to_string(b);
+  }
 };
 
 TEST(FrameRenderer, AStillPictureIsDrawnOnceAndAgainWhenItChangesOrMustBeRedrawn) {
@@ -67,15 +78,7 @@ TEST(FrameRenderer, ACanvasNobodyLooksAtDrawsOnlyItsScreenshots) {
     sdl::FrameRenderer frames(c.rt, c.canvas->renderer(), c.counting(false));
     c.frames(5);
     EXPECT_EQ(c.drawn, 0);
-    const std::string shot = c.path("shot.png");
-    ASSERT_TRUE(c.rt.renderer()->saveScreenshot(c.rt.stage(), shot));
-    SDL_Surface* png = IMG_Load(shot.c_str());
-    ASSERT_TRUE(png);
-    Uint8 r = 0, g = 0, b = 0;
-    SDL_GetRGB(*static_cast<const std::uint32_t*>(png->pixels), png->format, &r, &g, &b);
-    SDL_FreeSurface(png);
-    EXPECT_EQ(r, 255);
-    EXPECT_EQ(g + b, 0);
+    EXPECT_EQ(c.screenshotCorner(), "255,0,0");
   }
   EXPECT_EQ(c.rt.renderer(), nullptr) << "a renderer that is gone is not left installed";
 }
@@ -139,6 +142,20 @@ TEST(WindowLoop, ADrawingErrorGoesToTheErrorListenerAndTheLoopGoesOnDrawing) {
   EXPECT_EQ(errors.front().errorMessage, "no bounds");
   EXPECT_THAT(errors.front().stackTrace, ::testing::StartsWith("in drawing"));
   EXPECT_TRUE(rt.exitRequested()) << "once the box could be drawn, a frame was";
+}
+
+TEST(FrameRenderer, AScreenshotAfterAFailedFrameIsDrawnNotOnlyCounted) {
+  Canvas c;
+  auto red = newRect(240, 160, 480, 320);
+  red->setFillColor(1, 0, 0);
+  c.rt.stage().insert(red);
+  auto box = make<FailingBox>();
+  c.rt.stage().insert(box);
+  sdl::FrameRenderer frames(c.rt, c.canvas->renderer());
+  c.frames(1);
+  ASSERT_EQ(c.rt.unhandledErrorCount(), 1);
+  box->failing = false;
+  EXPECT_EQ(c.screenshotCorner(), "255,0,0");
 }
 
 }  // namespace
