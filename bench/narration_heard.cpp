@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -32,11 +33,19 @@ std::string printedBy(const std::string& command) {
   return out;
 }
 
+// The build names a scene's timings after the story's folder, as "<folder>_<scene>.timings.json".
+std::string storyFolder() {
+  std::ifstream in(kScript);
+  const auto script = nlohmann::json::parse(in, nullptr, false);
+  return script.is_object() ? script.value("folder", "") : "";
+}
+
 // Narrates the story with the engine into folder (unless the build already did) and listens to it.
 nlohmann::json heard(const std::string& speech, const std::string& engine, bool narrate) {
   std::string timings;
+  const std::string folder = storyFolder();
   for (const char* scene : kScenes) {
-    const std::string file = speech + "/" + scene + ".timings.json";
+    const std::string file = speech + "/" + folder + "_" + scene + ".timings.json";
     if (narrate)
       printedBy(kVoiceTools + "/morglet_narrate " + quoted(kScript) + " " + scene + " " +
                 quoted(speech + "/narration") + " " + quoted(file) + " --engine " + engine);

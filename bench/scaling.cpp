@@ -9,8 +9,10 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "CMN/PanelScrollViewDecorator.h"
+#include "Median.h"
 #include "platform/core/DeviceRuntime.h"
 #include "platform/display/Group.h"
 #include "platform/display/Image.h"
@@ -54,14 +56,19 @@ void buildTree(Runtime& rt, int objects) {
   }
 }
 
-// Times `frame` and reports its cost per `per` things in the counter `name`, in microseconds.
+// Times `frame` and reports its cost per `per` things in the counter `name`, in microseconds: the
+// median frame, since a frame of the largest trees is slow enough that one stall of the machine
+// would otherwise decide the figure.
 template <class F>
 void timePer(benchmark::State& state, const char* name, double per, F frame) {
   for (int i = 0; i < kWarmUpFrames; ++i) frame();
-  const auto start = Clock::now();
-  for (auto _ : state) frame();
-  const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-  state.counters[name] = us / static_cast<double>(state.iterations()) / per;
+  std::vector<double> frames;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    frame();
+    frames.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+  }
+  state.counters[name] = median(frames) / per;
 }
 
 void treeUpdate(benchmark::State& state, int objects) {
@@ -102,7 +109,8 @@ const bool registered = [] {
     benchmark::RegisterBenchmark(("BM_TreeUpdate" + std::to_string(n)).c_str(), treeUpdate, n)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("BM_TreeDraw" + std::to_string(n)).c_str(), treeDraw, n)
-        ->Unit(benchmark::kMillisecond);
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(2);
   }
   for (const int n : {10, 100, 1000})
     benchmark::RegisterBenchmark(("BM_ShelfFrame" + std::to_string(n)).c_str(), shelfFrame, n)
