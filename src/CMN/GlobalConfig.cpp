@@ -14,4 +14,13 @@ GlobalConfig& globals() {
   return config;
 }
 
+std::string marketName(std::span<const MarketFlag> order, const char* none) {
+  const GlobalConfig& c = globals();
+  if (c.kAppMarket) return *c.kAppMarket;
+  for (const auto& [flag, name] : order) {
+    if (isSet(c.*flag)) return name;
+  }
+  return none;
+}
+
 }  // namespace CMN

@@ -2,6 +2,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <variant>
 
@@ -95,5 +96,14 @@ GlobalConfig& globals();
 inline bool isSet(const std::optional<bool>& flag) {
   return flag.value_or(false);
 }
+
+// A market flag of the configuration, and the name a server knows that market by.
+struct MarketFlag {
+  std::optional<bool> GlobalConfig::*flag;
+  const char* name;
+};
+// kAppMarket when it is given; else the name of the first flag set, in the order the caller's
+// server checks them; else `none`.
+std::string marketName(std::span<const MarketFlag> order, const char* none);
 
 }  // namespace CMN

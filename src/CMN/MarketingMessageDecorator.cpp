@@ -1,7 +1,5 @@
 #include "CMN/MarketingMessageDecorator.h"
 
-#include <array>
-
 #include "CMN/GlobalConfig.h"
 #include "CMN/KPUtil/BackKey.h"
 #include "CMN/KPUtil/Log.h"
@@ -35,23 +33,18 @@ constexpr double kCloseX = 165, kCloseY = -50;
 
 // The market as this message's server knows it, in its own order of the flags.
 std::string storeName() {
-  const GlobalConfig& c = globals();
-  if (c.kAppMarket) return *c.kAppMarket;
-  const std::array<std::pair<const std::optional<bool>*, const char*>, 9> flags = {{
-      {&c.kIsOniOS, "Apple"},
-      {&c.kIsAmazonMarket, "Amazon"},
-      {&c.kIsNOOKMarket, "NOOK"},
-      {&c.kIsGoogleMarket, "Google"},
-      {&c.kIsVizitMeMarket, "VizitMe"},
-      {&c.kIsNuhuMarket, "Nuhu"},
-      {&c.kIsVINCIMarket, "VINCI"},
-      {&c.kIsFamigoSandbox, "Famigo"},
-      {&c.kIsSnappCloudMarket, "SnappCloud"},
-  }};
-  for (const auto& [flag, name] : flags) {
-    if (isSet(*flag)) return name;
-  }
-  return "Unknown";
+  static constexpr MarketFlag kOrder[] = {
+      {&GlobalConfig::kIsOniOS, "Apple"},
+      {&GlobalConfig::kIsAmazonMarket, "Amazon"},
+      {&GlobalConfig::kIsNOOKMarket, "NOOK"},
+      {&GlobalConfig::kIsGoogleMarket, "Google"},
+      {&GlobalConfig::kIsVizitMeMarket, "VizitMe"},
+      {&GlobalConfig::kIsNuhuMarket, "Nuhu"},
+      {&GlobalConfig::kIsVINCIMarket, "VINCI"},
+      {&GlobalConfig::kIsFamigoSandbox, "Famigo"},
+      {&GlobalConfig::kIsSnappCloudMarket, "SnappCloud"},
+  };
+  return marketName(kOrder, "Unknown");
 }
 
 std::optional<double> storedMessageID() {

@@ -1,6 +1,5 @@
 #include "CMN/ServerUtil.h"
 
-#include <array>
 #include <cmath>
 #include <utility>
 
@@ -147,23 +146,18 @@ std::string getImageServerURL() {
 }
 
 std::string getStoreName() {
-  const GlobalConfig& c = globals();
-  if (c.kAppMarket) return *c.kAppMarket;
-  const std::array<std::pair<const std::optional<bool>*, const char*>, 9> flags = {{
-      {&c.kIsOniOS, "Apple"},
-      {&c.kIsGoogleMarket, "Google"},
-      {&c.kIsAmazonMarket, "Amazon"},
-      {&c.kIsNOOKMarket, "NOOK"},
-      {&c.kIsVizitMeMarket, "VizitMe"},
-      {&c.kIsNuhuMarket, "Nuhu"},
-      {&c.kIsVINCIMarket, "VINCI"},
-      {&c.kIsFamigoSandbox, "Famigo"},
-      {&c.kIsSnappCloudMarket, "SnappCloud"},
-  }};
-  for (const auto& [flag, name] : flags) {
-    if (isSet(*flag)) return name;
-  }
-  return "";
+  static constexpr MarketFlag kOrder[] = {
+      {&GlobalConfig::kIsOniOS, "Apple"},
+      {&GlobalConfig::kIsGoogleMarket, "Google"},
+      {&GlobalConfig::kIsAmazonMarket, "Amazon"},
+      {&GlobalConfig::kIsNOOKMarket, "NOOK"},
+      {&GlobalConfig::kIsVizitMeMarket, "VizitMe"},
+      {&GlobalConfig::kIsNuhuMarket, "Nuhu"},
+      {&GlobalConfig::kIsVINCIMarket, "VINCI"},
+      {&GlobalConfig::kIsFamigoSandbox, "Famigo"},
+      {&GlobalConfig::kIsSnappCloudMarket, "SnappCloud"},
+  };
+  return marketName(kOrder, "");
 }
 
 void checkLatestVersion(std::function<void(std::optional<LatestVersion>)> callback) {

@@ -2,6 +2,7 @@
 
 #include "CMN/KPUtil/Localization.h"
 #include "CMN/KPUtil/Rating.h"
+#include "CMN/ServerUtil.h"
 #include "KitTest.h"
 
 namespace {
@@ -21,6 +22,23 @@ TEST_F(MarketTest, TheRatingPageExistsForTheKnownStoresOrWithARatingAddress) {
   EXPECT_FALSE(KPUtil::canShowRatingPopUp());
   CMN::globals().kRatingURL = "https://example.com/rate";
   EXPECT_TRUE(KPUtil::canShowRatingPopUp());
+}
+
+TEST_F(MarketTest, TheMarketIsTheGivenOneElseTheFirstFlagSetInTheServersOrderElseItsDefault) {
+  auto& c = CMN::globals();
+  EXPECT_EQ(CMN::ServerUtil::getStoreName(), "") << "no market and no flag";
+  c.kIsAmazonMarket = true;
+  c.kIsGoogleMarket = false;
+  EXPECT_EQ(CMN::ServerUtil::getStoreName(), "Amazon") << "a flag that is false counts as not set";
+  c.kIsGoogleMarket = true;
+  EXPECT_EQ(CMN::ServerUtil::getStoreName(), "Google") << "the remote server checks Google before Amazon";
+  static constexpr CMN::MarketFlag kAmazonFirst[] = {{&CMN::GlobalConfig::kIsAmazonMarket, "Amazon"},
+                                                     {&CMN::GlobalConfig::kIsGoogleMarket, "Google"}};
+  EXPECT_EQ(CMN::marketName(kAmazonFirst, "Unknown"), "Amazon");
+  c.kAppMarket = "Samsung";
+  EXPECT_EQ(CMN::marketName(kAmazonFirst, "Unknown"), "Samsung");
+  c = {};
+  EXPECT_EQ(CMN::marketName(kAmazonFirst, "Unknown"), "Unknown");
 }
 
 TEST_F(MarketTest, AnEnglishRunShowsTheEnglishTextInTheDefaultFontWithItsPlaceholdersReplaced) {
