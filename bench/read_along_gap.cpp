@@ -1,5 +1,5 @@
 // The read-along's highlight against the narration a listener hears, in a window on the wall clock
-// with SDL_mixer on SDL's dummy audio driver. The story plays itself to "The End" as `--autoplay`
+// with the mixer on SDL's dummy audio driver. The story plays itself to "The End" as `--autoplay`
 // plays it: each scene is read once its last blank is chosen, and the full video reads the three
 // again. For every word the gap is taken from the moment its start is heard to the frame that first
 // shows it lit (positive: the highlight comes after the voice). Goal: no gap beyond one 60 Hz frame.

@@ -1,10 +1,9 @@
 #include "platform/sdl/MixerAudioBackend.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
-#include <cmath>
+#include <span>
 
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
@@ -12,25 +11,43 @@
 
 namespace platform::sdl {
 namespace {
-// SDL_mixer's finished callback carries no user data; one backend is open at a time.
-MixerAudioBackend* openBackend = nullptr;
 constexpr int kRate = 44100;
-// Every sound of the app is mono, and sounds are held decoded in the device's format: a mono mix
-// holds them in half the memory of a stereo one. The device spreads it over its speakers.
-constexpr int kOutputs = 1;
 // Sample frames of one device buffer. A sound starts with the next buffer the mixer fills, so it
 // waits up to this long after play.
 constexpr int kBufferFrames = 1024;
+
+// Holds the device's lock, which its callback runs under, for as long as it lives.
+class DeviceLock {
+ public:
+  explicit DeviceLock(SDL_AudioDeviceID device) : device_(device) { SDL_LockAudioDevice(device_); }
+  ~DeviceLock() { SDL_UnlockAudioDevice(device_); }
+  DeviceLock(const DeviceLock&) = delete;
+  DeviceLock& operator=(const DeviceLock&) = delete;
+
+ private:
+  SDL_AudioDeviceID device_;
+};
 }  // namespace
 
+// Every sound of the app is mono, and sounds are held decoded in the mix's format: a mono mix holds
+// them in half the memory of a stereo one. SDL spreads it over the device's speakers and converts it
+// to whatever rate and format the device takes.
 bool MixerAudioBackend::openDevice() {
   const QuietStderr quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error_ = SDL_GetError();
     return false;
   }
-  if (Mix_OpenAudio(kRate, MIX_DEFAULT_FORMAT, kOutputs, kBufferFrames) != 0) {
-    error_ = Mix_GetError();
+  SDL_AudioSpec want{};
+  want.freq = kRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = kBufferFrames;
+  want.callback = &MixerAudioBackend::fill;
+  want.userdata = this;
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+  if (device_ == 0) {
+    error_ = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
@@ -38,39 +55,26 @@ bool MixerAudioBackend::openDevice() {
 }
 
 MixerAudioBackend::MixerAudioBackend(Runtime& runtime) : runtime_(runtime) {
-  if (openBackend) {
-    error_ = "another mixer backend holds the device";
-    return;
-  }
   if (!openDevice()) return;
-  Mix_AllocateChannels(Audio::kChannelCount);
-  spec_ = {.rate = kRate, .format = MIX_DEFAULT_FORMAT, .channels = kOutputs};
-  Mix_QuerySpec(&spec_.rate, &spec_.format, &spec_.channels);
-  bytesPerMs_ = spec_.rate * spec_.channels * (SDL_AUDIO_BITSIZE(spec_.format) / 8) / 1000.0;
-  bufferMs_ = kBufferFrames * 1000.0 / spec_.rate;
-  openBackend = this;
-  open_ = true;
-  Mix_ChannelFinished(&MixerAudioBackend::onChannelFinished);
+  bufferMs_ = kBufferFrames * 1000.0 / kRate;
+  ended_.reserve(2 * Audio::kChannelCount);
+  delivering_.reserve(2 * Audio::kChannelCount);
   frameListener_ = runtime_.addEnterFrameListener(guard(this, [this](const EnterFrameEvent&) {
     startWaiting();
     deliverEnds();
   }));
+  SDL_PauseAudioDevice(device_, 0);
 }
 
 MixerAudioBackend::~MixerAudioBackend() {
-  if (!open_) return;
+  if (device_ == 0) return;
   runtime_.removeEnterFrameListener(frameListener_);
-  Mix_ChannelFinished(nullptr);
-  Mix_HaltChannel(-1);
-  decoder_.clear();
-  for (auto& [id, chunk] : chunks_) Mix_FreeChunk(chunk);
-  Mix_CloseAudio();
+  SDL_CloseAudioDevice(device_);  // waits for the callback, which reads the sounds
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  openBackend = nullptr;
 }
 
 bool MixerAudioBackend::load(std::uint64_t sound, const SoundSource& source, std::string& whyNot) {
-  if (!open_) {
+  if (device_ == 0) {
     whyNot = "no audio device";
     return false;
   }
@@ -81,27 +85,27 @@ bool MixerAudioBackend::load(std::uint64_t sound, const SoundSource& source, std
       return false;
     }
     SDL_RWclose(file);
-    decoder_.start(sound, source.path, spec_);
+    decoder_.start(sound, source.path, kRate);
     return true;
   }
-  Mix_Chunk* chunk = decodeChunk(source.path, spec_, whyNot);
-  if (!chunk) return false;
-  chunks_[sound] = chunk;
+  std::optional<Samples> samples = decodeSound(source.path, kRate, whyNot);
+  if (!samples) return false;
+  sounds_[sound] = std::move(*samples);
   return true;
 }
 
-// The sound's chunk, taken from the decoder once it is done; nullptr while it decodes, and for a
+// The sound's samples, taken from the decoder once it is done; nullptr while it decodes, and for a
 // sound that cannot be played.
-Mix_Chunk* MixerAudioBackend::chunkOf(std::uint64_t sound) {
-  if (const auto it = chunks_.find(sound); it != chunks_.end()) return it->second;
+const Samples* MixerAudioBackend::samplesOf(std::uint64_t sound) {
+  if (const auto it = sounds_.find(sound); it != sounds_.end()) return &it->second;
   if (!decoder_.has(sound) || decoder_.isDecoding(sound)) return nullptr;
   std::string whyNot;
-  Mix_Chunk* chunk = decoder_.take(sound, whyNot);
-  if (!chunk) {
+  std::optional<Samples> samples = decoder_.take(sound, whyNot);
+  if (!samples) {
     logLine("audio: cannot decode " + whyNot);
     return nullptr;
   }
-  return chunks_[sound] = chunk;
+  return &(sounds_[sound] = std::move(*samples));
 }
 
 void MixerAudioBackend::unload(std::uint64_t sound) {
@@ -111,26 +115,25 @@ void MixerAudioBackend::unload(std::uint64_t sound) {
   }
   if (decoder_.has(sound)) {
     std::string whyNot;
-    if (Mix_Chunk* chunk = decoder_.take(sound, whyNot)) chunks_[sound] = chunk;
+    decoder_.take(sound, whyNot);
   }
-  auto it = chunks_.find(sound);
-  if (it == chunks_.end()) return;
-  // A chunk still on a channel must not be freed under the mixer.
+  const auto it = sounds_.find(sound);
+  if (it == sounds_.end()) return;
   for (int c = 1; c <= Audio::kChannelCount; ++c) {
-    if (Mix_GetChunk(c - 1) == it->second && Mix_Playing(c - 1)) stop(c);
+    const bool plays = [&] {
+      const DeviceLock lock(device_);
+      return mixer_.sound(c - 1) == &it->second;
+    }();
+    if (plays) stop(c);
   }
-  Mix_FreeChunk(it->second);
-  chunks_.erase(it);
+  sounds_.erase(it);
 }
 
 void MixerAudioBackend::play(int channel, std::uint64_t sound, int loops, std::uint64_t playId) {
   {
-    std::lock_guard lock(mutex_);
-    playing_[static_cast<size_t>(channel)] = playId;
-  }
-  {
     // A play that waits for its stream is not heard yet, whatever the channel played before.
-    std::lock_guard lock(mixedMutex_);
+    const DeviceLock lock(device_);
+    playing_[static_cast<size_t>(channel)] = playId;
     mixed_[static_cast<size_t>(channel)] = {.bufferMs = bufferMs_};
   }
   if (decoder_.isDecoding(sound))
@@ -147,60 +150,55 @@ void MixerAudioBackend::startWaiting() {
     const Waiting w = *waiting;
     waiting.reset();
     start(c, w.sound, w.loops, w.playId);
-    if (w.paused) Mix_Pause(c - 1);
+    if (w.paused) pause(c);
   }
 }
 
 void MixerAudioBackend::start(int channel, std::uint64_t sound, int loops, std::uint64_t playId) {
-  Mix_Chunk* chunk = chunkOf(sound);
-  if (!chunk) {
-    std::lock_guard lock(mutex_);
+  const Samples* samples = samplesOf(sound);
+  const DeviceLock lock(device_);
+  if (!samples) {
     ended_.push_back({channel, playId});  // nothing to play: it is over at once
+    playing_[static_cast<size_t>(channel)] = 0;
     return;
   }
-  {
-    std::lock_guard lock(mixedMutex_);
-    mixed_[static_cast<size_t>(channel)] = {.bufferMs = bufferMs_};
-  }
-  // The mixer drops a channel's effects when its play ends or is halted, and Audio plays only on
-  // free channels, so the count starts with the first buffer of this play.
-  Mix_RegisterEffect(channel - 1, &MixerAudioBackend::countMixed, nullptr, this);
-  if (Mix_PlayChannel(channel - 1, chunk, loops) < 0) {
-    Mix_UnregisterEffect(channel - 1, &MixerAudioBackend::countMixed);
-    std::lock_guard lock(mutex_);
-    ended_.push_back({channel, playId});  // could not start: it is over at once
-  }
+  mixed_[static_cast<size_t>(channel)] = {.bufferMs = bufferMs_};
+  mixer_.play(channel - 1, *samples, loops);
 }
 
 void MixerAudioBackend::stop(int channel) {
   waiting_[static_cast<size_t>(channel)].reset();
-  {
-    std::lock_guard lock(mutex_);
-    playing_[static_cast<size_t>(channel)] = 0;
-  }
-  Mix_HaltChannel(channel - 1);
+  const DeviceLock lock(device_);
+  playing_[static_cast<size_t>(channel)] = 0;
+  mixer_.stop(channel - 1);
 }
 
 void MixerAudioBackend::pause(int channel) {
-  if (auto& waiting = waiting_[static_cast<size_t>(channel)])
+  if (auto& waiting = waiting_[static_cast<size_t>(channel)]) {
     waiting->paused = true;
-  else
-    Mix_Pause(channel - 1);
+    return;
+  }
+  const DeviceLock lock(device_);
+  mixer_.setPaused(channel - 1, true);
 }
+
 void MixerAudioBackend::resume(int channel) {
-  if (auto& waiting = waiting_[static_cast<size_t>(channel)])
+  if (auto& waiting = waiting_[static_cast<size_t>(channel)]) {
     waiting->paused = false;
-  else
-    Mix_Resume(channel - 1);
+    return;
+  }
+  const DeviceLock lock(device_);
+  mixer_.setPaused(channel - 1, false);
 }
 
 void MixerAudioBackend::setVolume(int channel, double volume) {
-  Mix_Volume(channel - 1, static_cast<int>(std::lround(std::clamp(volume, 0.0, 1.0) * MIX_MAX_VOLUME)));
+  const DeviceLock lock(device_);
+  mixer_.setGain(channel - 1, static_cast<float>(std::clamp(volume, 0.0, 1.0)));
 }
 
 MixerAudioBackend::Mixed MixerAudioBackend::mixed(int channel) const {
-  if (channel < 1 || channel > Audio::kChannelCount) return {};
-  std::lock_guard lock(mixedMutex_);
+  if (channel < 1 || channel > Audio::kChannelCount || device_ == 0) return {};
+  const DeviceLock lock(device_);
   return mixed_[static_cast<size_t>(channel)];
 }
 
@@ -217,40 +215,38 @@ std::optional<double> MixerAudioBackend::heardMs(int channel) const {
 
 std::size_t MixerAudioBackend::heldBytes() const {
   std::size_t bytes = 0;
-  for (const auto& [sound, chunk] : chunks_) bytes += chunk->alen;
+  for (const auto& [sound, samples] : sounds_) bytes += samples.size() * sizeof(std::int16_t);
   return bytes;
 }
 
-// Runs on the mixer's thread for each piece of the channel's play it mixes; the samples pass
-// unchanged.
-void MixerAudioBackend::countMixed(int mixerChannel, void*, int bytes, void* self) {
+// Runs on the audio thread, holding the device's lock: mixes the next buffer, counts what each
+// channel's play added and notes the plays that ended by themselves.
+void MixerAudioBackend::fill(void* self, std::uint8_t* stream, int bytes) {
   auto& backend = *static_cast<MixerAudioBackend*>(self);
-  std::lock_guard lock(backend.mixedMutex_);
-  Mixed& mixed = backend.mixed_[static_cast<size_t>(mixerChannel) + 1];
-  mixed.at = std::chrono::steady_clock::now();
-  if (mixed.ms == 0) mixed.startedAt = mixed.at;
-  mixed.ms += bytes / backend.bytesPerMs_;
+  const auto now = std::chrono::steady_clock::now();
+  const std::span out(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(bytes) / 2);
+  backend.mixer_.mix(out, [&](int voice, int frames, bool ended) {
+    const auto channel = static_cast<std::size_t>(voice) + 1;
+    Mixed& mixed = backend.mixed_[channel];
+    mixed.at = now;
+    if (mixed.ms == 0) mixed.startedAt = now;
+    mixed.ms += frames * 1000.0 / kRate;
+    std::uint64_t& playId = backend.playing_[channel];
+    if (ended && playId != 0) {
+      backend.ended_.push_back({static_cast<int>(channel), playId});
+      playId = 0;
+    }
+  });
 }
 
-// Runs on the mixer's thread: only note the end; a halt by stop() has cleared the play already.
-void MixerAudioBackend::onChannelFinished(int mixerChannel) {
-  MixerAudioBackend* self = openBackend;
-  if (!self) return;
-  const int channel = mixerChannel + 1;
-  std::lock_guard lock(self->mutex_);
-  const std::uint64_t playId = self->playing_[static_cast<size_t>(channel)];
-  if (playId == 0) return;
-  self->playing_[static_cast<size_t>(channel)] = 0;
-  self->ended_.push_back({channel, playId});
-}
-
+// The two lists trade places, so that neither the loop nor the audio thread allocates for them.
 void MixerAudioBackend::deliverEnds() {
-  std::vector<std::pair<int, std::uint64_t>> ended;
   {
-    std::lock_guard lock(mutex_);
-    ended.swap(ended_);
+    const DeviceLock lock(device_);
+    delivering_.swap(ended_);
   }
-  for (const auto& [channel, playId] : ended) reportEnd(channel, playId);
+  for (const auto& [channel, playId] : delivering_) reportEnd(channel, playId);
+  delivering_.clear();
 }
 
 }  // namespace platform::sdl

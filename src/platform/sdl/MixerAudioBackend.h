@@ -2,7 +2,6 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -11,23 +10,23 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/core/Lifetime.h"
-#include "platform/sdl/ChunkDecoder.h"
-
-struct Mix_Chunk;
+#include "platform/sdl/ChannelMixer.h"
+#include "platform/sdl/SoundDecoder.h"
 
 namespace platform::sdl {
 
-// Sound mixed by SDL2_mixer from files decoded whole by decodeChunk: one mixer channel per audio
-// channel, streams decoded whole too so that music follows the same channel rules as effects. A stream
-// decodes on a thread of its own: loading it only checks that its file opens, and a play asked for while it
-// decodes starts on the first frame after it is ready (one that cannot be decoded then ends at once, with a
-// log line). The mixer reports ends on its own thread; they are queued and handed to the loop each frame.
+// Sound mixed by our own ChannelMixer on SDL's audio callback, from files decoded whole by
+// decodeSound: one mixer voice per audio channel, streams decoded whole too so that music follows
+// the same channel rules as effects. A stream decodes on a thread of its own: loading it only checks
+// that its file opens, and a play asked for while it decodes starts on the first frame after it is
+// ready (one that cannot be decoded then ends at once, with a log line). The callback notes ends on
+// the audio thread; they are handed to the loop each frame.
 class MixerAudioBackend : public AudioBackend, private Lifetime {
  public:
   // Opens the audio device; `ok()` says whether it worked (SDL's dummy and disk drivers count).
   explicit MixerAudioBackend(Runtime& runtime);
   ~MixerAudioBackend() override;
-  bool ok() const { return open_; }
+  bool ok() const { return device_ != 0; }
   // Why the device did not open, when it did not.
   const std::string& error() const { return error_; }
 
@@ -40,7 +39,7 @@ class MixerAudioBackend : public AudioBackend, private Lifetime {
   void setVolume(int channel, double volume) override;
 
   // How far the mixer has got into a channel's current or last play, loops included: the audio
-  // thread counts the channel's samples as it mixes them into the device's buffers. Until the first
+  // callback counts the channel's samples as it mixes them into the device's buffers. Until the first
   // buffer with the play has been mixed, ms is 0 and the times mean nothing.
   struct Mixed {
     double ms = 0;        // handed to the device, up to the end of the last buffer
@@ -58,9 +57,8 @@ class MixerAudioBackend : public AudioBackend, private Lifetime {
 
  private:
   bool openDevice();
-  static void onChannelFinished(int mixerChannel);
-  static void countMixed(int mixerChannel, void* stream, int bytes, void* self);
-  Mix_Chunk* chunkOf(std::uint64_t sound);
+  static void fill(void* self, std::uint8_t* stream, int bytes);
+  const Samples* samplesOf(std::uint64_t sound);
   void start(int channel, std::uint64_t sound, int loops, std::uint64_t playId);
   void startWaiting();
   void deliverEnds();
@@ -74,23 +72,22 @@ class MixerAudioBackend : public AudioBackend, private Lifetime {
   };
 
   Runtime& runtime_;
-  bool open_ = false;
+  std::uint32_t device_ = 0;
   std::string error_;
   int frameListener_ = 0;
-  std::unordered_map<std::uint64_t, Mix_Chunk*> chunks_;
-  ChunkDecoder decoder_;
+  // The mixer's voices point into these: a sound is stopped everywhere before it is dropped.
+  std::unordered_map<std::uint64_t, Samples> sounds_;
+  SoundDecoder decoder_;
   std::array<std::optional<Waiting>, Audio::kChannelCount + 1> waiting_{};
-  // Written on the loop thread, read by the mixer's callback: which play each channel runs, and
-  // whether the loop itself halted it (a halt is no natural end).
-  std::mutex mutex_;
+  // Shared with the device's callback, which runs holding the device's lock; the loop thread takes
+  // the same lock to touch them.
+  ChannelMixer mixer_{Audio::kChannelCount};
+  // Which play each channel runs; 0 once the loop itself stopped it (a stop is no natural end).
   std::array<std::uint64_t, Audio::kChannelCount + 1> playing_{};
   std::vector<std::pair<int, std::uint64_t>> ended_;
-  // Written by the mixer's effect on its thread, which holds the audio lock; the loop thread never
-  // calls into the mixer while holding this.
-  mutable std::mutex mixedMutex_;
+  // The ends being handed to the loop, on the loop's thread only.
+  std::vector<std::pair<int, std::uint64_t>> delivering_;
   std::array<Mixed, Audio::kChannelCount + 1> mixed_{};
-  MixSpec spec_;
-  double bytesPerMs_ = 0;
   double bufferMs_ = 0;
 };
 

@@ -1,9 +1,9 @@
-#include "platform/sdl/ChunkDecoder.h"
+#include "platform/sdl/SoundDecoder.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -45,74 +45,63 @@ std::vector<Sint16> readSamples(const std::string& path, SF_INFO& info, std::str
 
 // SDL_AudioCVT rather than SDL_AudioStream: this SDL's stream drops the last part of a sound when it
 // changes the rate.
-Mix_Chunk* decodeChunk(const std::string& path, const MixSpec& spec, std::string& whyNot) {
+std::optional<Samples> decodeSound(const std::string& path, int rate, std::string& whyNot) {
   SF_INFO info{};
-  const std::vector<Sint16> samples = readSamples(path, info, whyNot);
-  if (samples.empty()) return nullptr;
+  const std::vector<Sint16> read = readSamples(path, info, whyNot);
+  if (read.empty()) return std::nullopt;
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(info.channels), info.samplerate, spec.format,
-                        static_cast<Uint8>(spec.channels), spec.rate) < 0) {
+  if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(info.channels), info.samplerate, AUDIO_S16SYS,
+                        1, rate) < 0) {
     whyNot = SDL_GetError();
-    return nullptr;
+    return std::nullopt;
   }
-  cvt.len = static_cast<int>(samples.size() * sizeof(Sint16));
-  cvt.buf = static_cast<Uint8*>(SDL_malloc(static_cast<std::size_t>(cvt.len) * cvt.len_mult));
-  if (!cvt.buf) {
-    whyNot = "out of memory";
-    return nullptr;
-  }
-  SDL_memcpy(cvt.buf, samples.data(), static_cast<std::size_t>(cvt.len));
-  Mix_Chunk* chunk = nullptr;
-  if (SDL_ConvertAudio(&cvt) == 0) {
-    // The room the conversion needed is given back.
-    auto* buffer = static_cast<Uint8*>(SDL_realloc(cvt.buf, static_cast<std::size_t>(cvt.len_cvt)));
-    if (buffer) cvt.buf = buffer;
-    chunk = Mix_QuickLoad_RAW(cvt.buf, static_cast<Uint32>(cvt.len_cvt));
-  }
-  if (!chunk) {
+  cvt.len = static_cast<int>(read.size() * sizeof(Sint16));
+  // The converter works in place and needs len_mult times the input's room on the way.
+  Samples samples((static_cast<std::size_t>(cvt.len) * cvt.len_mult + 1) / sizeof(Sint16));
+  std::copy(read.begin(), read.end(), samples.begin());
+  cvt.buf = reinterpret_cast<Uint8*>(samples.data());
+  if (SDL_ConvertAudio(&cvt) != 0) {
     whyNot = SDL_GetError();
-    SDL_free(cvt.buf);
-    return nullptr;
+    return std::nullopt;
   }
-  chunk->allocated = 1;  // Mix_FreeChunk frees the buffer with the chunk
-  return chunk;
+  samples.resize(static_cast<std::size_t>(cvt.len_cvt) / sizeof(Sint16));
+  samples.shrink_to_fit();  // the room the conversion needed is given back
+  return samples;
 }
 
-ChunkDecoder::~ChunkDecoder() {
+SoundDecoder::~SoundDecoder() {
   clear();
 }
 
 // SDL's error text is kept per thread, so the reason is read on the decoding thread itself.
-void ChunkDecoder::start(std::uint64_t sound, const std::string& path, const MixSpec& spec) {
-  jobs_[sound] = std::async(std::launch::async, [path, spec] {
+void SoundDecoder::start(std::uint64_t sound, const std::string& path, int rate) {
+  jobs_[sound] = std::async(std::launch::async, [path, rate] {
     Decoded decoded;
-    decoded.chunk = decodeChunk(path, spec, decoded.error);
-    if (!decoded.chunk) decoded.error = path + ": " + decoded.error;
+    decoded.samples = decodeSound(path, rate, decoded.error);
+    if (!decoded.samples) decoded.error = path + ": " + decoded.error;
     return decoded;
   });
 }
 
-bool ChunkDecoder::isDecoding(std::uint64_t sound) const {
+bool SoundDecoder::isDecoding(std::uint64_t sound) const {
   const auto it = jobs_.find(sound);
   return it != jobs_.end() && it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
 }
 
-Mix_Chunk* ChunkDecoder::take(std::uint64_t sound, std::string& whyNot) {
+std::optional<Samples> SoundDecoder::take(std::uint64_t sound, std::string& whyNot) {
   const auto it = jobs_.find(sound);
   if (it == jobs_.end()) {
     whyNot = "not being decoded";
-    return nullptr;
+    return std::nullopt;
   }
   Decoded decoded = it->second.get();
   jobs_.erase(it);
   whyNot = std::move(decoded.error);
-  return decoded.chunk;
+  return std::move(decoded.samples);
 }
 
-void ChunkDecoder::clear() {
-  for (auto& [sound, job] : jobs_) {
-    if (Mix_Chunk* chunk = job.get().chunk) Mix_FreeChunk(chunk);
-  }
+void SoundDecoder::clear() {
+  for (auto& [sound, job] : jobs_) job.wait();
   jobs_.clear();
 }
 
