@@ -57,8 +57,10 @@ bool MixerAudioBackend::openDevice() {
 MixerAudioBackend::MixerAudioBackend(Runtime& runtime) : runtime_(runtime) {
   if (!openDevice()) return;
   bufferMs_ = kBufferFrames * 1000.0 / kRate;
-  ended_.reserve(2 * Audio::kChannelCount);
-  delivering_.reserve(2 * Audio::kChannelCount);
+  // Each channel can end a play and start one that cannot be played within one frame.
+  constexpr std::size_t kEndsAFrame = 2 * std::size_t{Audio::kChannelCount};
+  ended_.reserve(kEndsAFrame);
+  delivering_.reserve(kEndsAFrame);
   frameListener_ = runtime_.addEnterFrameListener(guard(this, [this](const EnterFrameEvent&) {
     startWaiting();
     deliverEnds();
