@@ -145,13 +145,14 @@ class FontCache {
     if (initialised_) TTF_Quit();
   }
 
-  TTF_Font* open(const FontFace& face, int pointSize) {
+  TTF_Font* open(const FontFace& face, int pointSize, Hinting hinting) {
     const long index = indexOf(face);
-    const auto key = std::make_tuple(face.file, index, pointSize);
+    const auto key = std::make_tuple(face.file, index, pointSize, hinting);
     if (const auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     TTF_Font* font = ready() && index >= 0 ? TTF_OpenFontIndex(face.file.c_str(), pointSize, index) : nullptr;
     if (!font && failed_.insert(face.file + "#" + face.family).second)
       logLine("font '" + face.file + "' " + face.family + " cannot be opened: " + TTF_GetError());
+    if (font && hinting == Hinting::none) TTF_SetFontHinting(font, TTF_HINTING_NONE);
     fonts_[key] = font;
     return font;
   }
@@ -180,7 +181,7 @@ class FontCache {
   }
 
   bool initialised_ = false;
-  std::map<std::tuple<std::string, long, int>, TTF_Font*> fonts_;
+  std::map<std::tuple<std::string, long, int, Hinting>, TTF_Font*> fonts_;
   std::map<std::pair<std::string, std::string>, long> indices_;
   std::set<std::string> failed_;
 };
@@ -216,8 +217,8 @@ std::string fontFile(const std::string& fontName) {
   return fontFaces(fontName, textLanguage()).front().file;
 }
 
-TTF_Font* openFont(const FontFace& face, int pointSize) {
-  return cache().open(face, pointSize);
+TTF_Font* openFont(const FontFace& face, int pointSize, Hinting hinting) {
+  return cache().open(face, pointSize, hinting);
 }
 
 }  // namespace platform

@@ -38,8 +38,13 @@ std::shared_ptr<const std::vector<FontFace>> sharedFontFaces(const std::string& 
 // The file of the first face a font name draws with in the run's language.
 std::string fontFile(const std::string& fontName);
 
+// How a face is opened. Hinting fits the outlines to the pixel grid of the size they are drawn at;
+// a text measured at another size than it is drawn has no use for it, and running the font's hinting
+// programs is most of what measuring costs.
+enum class Hinting { forDrawing, none };
+
 // The face opened at a point size, kept open for the rest of the run; nullptr, logged once, when it
 // cannot be opened.
-TTF_Font* openFont(const FontFace& face, int pointSize);
+TTF_Font* openFont(const FontFace& face, int pointSize, Hinting hinting = Hinting::forDrawing);
 
 }  // namespace platform

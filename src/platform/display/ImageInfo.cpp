@@ -129,7 +129,13 @@ std::optional<PixelSize> imageSizeOf(std::span<const std::uint8_t> bytes) {
   return std::nullopt;
 }
 
+// A PNG's size is in its first 24 bytes, a JPEG's in its frame header after the metadata: the start
+// of the file is enough but where the metadata runs past it.
 std::optional<PixelSize> readImageSize(const std::string& path) {
+  constexpr std::size_t kHead = 64 * 1024;
+  const auto head = files::readHead(path, kHead);
+  if (!head) return std::nullopt;
+  if (const auto size = imageSizeOf(*head); size || head->size() < kHead) return size;
   const auto bytes = files::readBytes(path);
   if (!bytes) return std::nullopt;
   return imageSizeOf(*bytes);

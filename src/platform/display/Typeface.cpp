@@ -98,11 +98,14 @@ std::vector<Piece> renderRuns(const std::vector<TextRun>& runs, int& penEnd) {
 
 }  // namespace
 
-Typeface::Typeface(const std::string& fontName, int pointSize, const std::string& language)
-    : faces_(sharedFontFaces(fontName, language)), pointSize_(pointSize), opened_(faces_->size()) {}
+Typeface::Typeface(const std::string& fontName, int pointSize, const std::string& language, Hinting hinting)
+    : faces_(sharedFontFaces(fontName, language)),
+      pointSize_(pointSize),
+      hinting_(hinting),
+      opened_(faces_->size()) {}
 
 TTF_Font* Typeface::face(std::size_t i) const {
-  if (!opened_[i]) opened_[i] = openFont((*faces_)[i], pointSize_);
+  if (!opened_[i]) opened_[i] = openFont((*faces_)[i], pointSize_, hinting_);
   return *opened_[i];
 }
 
@@ -209,7 +212,7 @@ Typeface::Rendering Typeface::render(std::string_view text) const {
 FontMeasure::FontMeasure(const std::string& fontName, double size)
     : size_(std::isfinite(size) ? std::clamp(size, 0.0, 4096.0) : 0.0),
       points_(clampPoints(size)),
-      typeface_(fontName, points_),
+      typeface_(fontName, points_, textLanguage(), Hinting::none),
       unitsPerPoint_(size_ / points_) {}
 
 // Without its font a text measures nothing wide and one size high: the log line says why.

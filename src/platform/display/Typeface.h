@@ -25,7 +25,8 @@ struct TextRun {
 // place their marks.
 class Typeface {
  public:
-  Typeface(const std::string& fontName, int pointSize, const std::string& language = textLanguage());
+  Typeface(const std::string& fontName, int pointSize, const std::string& language = textLanguage(),
+           Hinting hinting = Hinting::forDrawing);
 
   std::vector<TextRun> runs(std::string_view text) const;
   // The first face that opens: the one whose line metrics the text is laid out with.
@@ -49,11 +50,12 @@ class Typeface {
 
   std::shared_ptr<const std::vector<FontFace>> faces_;
   int pointSize_;
+  Hinting hinting_;
   mutable std::vector<std::optional<TTF_Font*>> opened_;
 };
 
-// Measured from the font's own glyphs at four times the size, so that layout does not depend on
-// hinting at small sizes and equals what a window shows.
+// Measured from the font's own unhinted glyphs at four times the size, so that layout does not
+// depend on hinting at small sizes and equals what a window shows.
 struct FontMeasure {
   FontMeasure(const std::string& fontName, double size);
   double textWidth(const std::string& text) const;

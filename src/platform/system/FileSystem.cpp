@@ -79,6 +79,15 @@ std::optional<std::vector<std::uint8_t>> readBytes(const std::string& path) {
   return std::vector<std::uint8_t>(text->begin(), text->end());
 }
 
+std::optional<std::vector<std::uint8_t>> readHead(const std::string& path, std::size_t most) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<std::uint8_t> bytes(most);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(most));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  return bytes;
+}
+
 bool writeText(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) return false;

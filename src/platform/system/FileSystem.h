@@ -28,6 +28,8 @@ bool exists(const std::string& path);  // files and folders
 bool isFolder(const std::string& path);
 std::optional<std::string> readText(const std::string& path);
 std::optional<std::vector<std::uint8_t>> readBytes(const std::string& path);
+// The first `most` bytes, or all of a shorter file.
+std::optional<std::vector<std::uint8_t>> readHead(const std::string& path, std::size_t most);
 bool writeText(const std::string& path, const std::string& text);
 bool writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
 bool remove(const std::string& path);

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/display/ImageFixtures.h"
 #include "platform/display/ImageInfo.h"
+#include "platform/system/FileSystem.h"
 
 using namespace platform;
 using platform::testing::pngBytes;
@@ -81,8 +85,39 @@ TEST(ImageInfo, BrokenOrForeignHeadersGiveNone) {
   for (const auto& c : cases) EXPECT_EQ(imageSizeOf(c.bytes), std::nullopt) << c.what;
 }
 
-TEST(ImageInfo, UnreadableFileGivesNone) {
-  EXPECT_EQ(readImageSize("/nonexistent/picture.png"), std::nullopt);
+// Metadata segments of 60,000 bytes each ahead of the frame header.
+Bytes jpegAfterMetadata(int segments, int w, int h) {
+  Bytes b = jpeg(0xC0, w, h);
+  for (int i = 0; i < segments; ++i) {
+    Bytes app1 = {0xFF, 0xE1, 0xEA, 0x60};
+    app1.resize(60000 + 2, 'x');
+    b.insert(b.begin() + 2, app1.begin(), app1.end());
+  }
+  return b;
+}
+
+// Only the start of a file is read where it holds the size; a JPEG's metadata can push its frame
+// header far beyond that.
+TEST(ImageInfo, ReadsTheSizeOfAFileFromItsStartOrWhereverTheFrameHeaderLies) {
+  const auto folder = std::filesystem::temp_directory_path() / ("image-info-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  const struct {
+    const char* name;
+    Bytes bytes;
+    std::optional<PixelSize> size;
+  } cases[] = {
+      {"picture.png", pngBytes(300, 2), PixelSize{300, 2}},
+      {"photo.jpg", jpegAfterMetadata(1, 640, 480), PixelSize{640, 480}},
+      {"camera.jpg", jpegAfterMetadata(3, 4000, 3000), PixelSize{4000, 3000}},
+      {"cut.jpg", cut(jpegAfterMetadata(3, 8, 8), 150000), std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const std::string path = (folder / c.name).string();
+    ASSERT_TRUE(files::writeBytes(path, c.bytes));
+    EXPECT_EQ(readImageSize(path), c.size) << c.name;
+  }
+  EXPECT_EQ(readImageSize((folder / "missing.png").string()), std::nullopt);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
