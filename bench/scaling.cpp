@@ -103,10 +103,13 @@ class BareTree {
  public:
   BareTree(Runtime& rt, const std::string& picture) : renderer_(SDL_GetRenderer(SDL_GL_GetCurrentWindow())) {
     if (!renderer_) return;
-    if (SDL_Surface* loaded = IMG_Load(picture.c_str())) {
-      picture_ = SDL_CreateTextureFromSurface(renderer_, loaded);
-      SDL_FreeSurface(loaded);
-    }
+    // In the renderer's pixel format, as the renderer loads it: a paletted file would otherwise
+    // make a texture without alpha, which the GL samples at another cost.
+    SDL_Surface* loaded = IMG_Load(picture.c_str());
+    SDL_Surface* argb = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (argb) picture_ = SDL_CreateTextureFromSurface(renderer_, argb);
+    SDL_FreeSurface(argb);
+    SDL_FreeSurface(loaded);
     if (!picture_) return;
     SDL_SetTextureBlendMode(picture_, SDL_BLENDMODE_BLEND);
     const DisplayMetrics& m = rt.display();
