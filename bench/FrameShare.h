@@ -1,11 +1,11 @@
 #pragma once
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <chrono>
 #include <vector>
 
 #include "Median.h"
+#include "Turns.h"
 
 constexpr double kFrameMs = 1000.0 / 60.0;
 // The first frames of a renderer compile its shaders and upload its textures, which a running app
@@ -24,46 +24,15 @@ void timeFrames(benchmark::State& state, F frame) {
   state.counters["pct_of_60Hz_frame"] = ms / static_cast<double>(state.iterations()) / kFrameMs * 100.0;
 }
 
-// Runs a few frames of `frame`, then as many of `bareFrame`, in turns, one turn per iteration, so
-// that whatever else the machine does at the time weighs on both alike. Reports the median turn of
-// each as a percentage of a 60 Hz frame ("pct_of_60Hz_frame", "bare_pct_of_60Hz_frame"), the median
-// of the turns' ratios ("to_bare"), and the CPU time of this thread in `frame`
-// ("cpu_pct_of_60Hz_frame"): where a software GL puts the pixels on threads of its own, that is
-// the drawing code's own part.
+// `frame` and `bareFrame` in turns (see takeTurns). Reports the median turn of each as a percentage
+// of a 60 Hz frame ("pct_of_60Hz_frame", "bare_pct_of_60Hz_frame"), the median of the turns'
+// ratios ("to_bare"), and the CPU time of this thread in `frame` ("cpu_pct_of_60Hz_frame").
 template <class F, class G>
 void timeFramesAgainstBare(benchmark::State& state, F frame, G bareFrame) {
-  using Clock = std::chrono::steady_clock;
-  constexpr int kFramesPerTurn = 4;
-  const auto threadMs = [] {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-  };
-  // The milliseconds one frame took, on average over a turn.
-  const auto turn = [](auto& run) {
-    const auto start = Clock::now();
-    for (int i = 0; i < kFramesPerTurn; ++i) run();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count() / kFramesPerTurn;
-  };
-  for (int i = 0; i < kWarmUpFrames; ++i) frame(), bareFrame();
-  std::vector<double> ours, bare, ratios, cpu;
-  const auto timeOurs = [&] {
-    const double cpu0 = threadMs();
-    ours.push_back(turn(frame));
-    cpu.push_back((threadMs() - cpu0) / kFramesPerTurn);
-  };
-  // Each goes first every other turn, so that neither always follows the other's frames.
-  bool oursFirst = true;
-  for (auto _ : state) {
-    if (oursFirst) timeOurs();
-    bare.push_back(turn(bareFrame));
-    if (!oursFirst) timeOurs();
-    ratios.push_back(ours.back() / bare.back());
-    oursFirst = !oursFirst;
-  }
+  const Turns turns = takeTurns(state, {.framesPerTurn = 4, .warmUpFrames = kWarmUpFrames}, frame, bareFrame);
   const auto share = [](double ms) { return ms / kFrameMs * 100.0; };
-  state.counters["pct_of_60Hz_frame"] = share(median(ours));
-  state.counters["bare_pct_of_60Hz_frame"] = share(median(bare));
-  state.counters["cpu_pct_of_60Hz_frame"] = share(median(cpu));
-  state.counters["to_bare"] = median(ratios);
+  state.counters["pct_of_60Hz_frame"] = share(median(turns.ours));
+  state.counters["bare_pct_of_60Hz_frame"] = share(median(turns.bare));
+  state.counters["cpu_pct_of_60Hz_frame"] = share(median(turns.cpu));
+  state.counters["to_bare"] = median(turns.ratios);
 }

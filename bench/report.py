@@ -20,6 +20,9 @@ GOAL_TESTS = {"<": operator.lt, "<=": operator.le, ">=": operator.ge}
 # Not a counter either: the benchmark's label, shown as it stands (the GL renderer that drew, say).
 LABEL = "label"
 
+# The sizes of the scaling benchmark's display trees, with their names in the report.
+TREE_SIZES = ((1000, "1,000"), (10000, "10,000"), (100000, "100,000"))
+
 # The fields of a benchmark's entry in the report that are not its counters.
 KNOWN_FIELDS = {"family_index", "per_family_instance_index", "run_name", "run_type", "repetitions",
                 "repetition_index", "threads", "iterations", "real_time", "cpu_time", "time_unit",
@@ -100,11 +103,19 @@ FIGURES = [
            (("BM_TreeUpdate1000", "us_per_object", "1,000", "{:.4f} us"),
             ("BM_TreeUpdate10000", "us_per_object", "10,000", "{:.4f} us"),
             ("BM_TreeUpdate100000", "us_per_object", "100,000", "{:.4f} us"))),
+    # Bare SDL draws the same copies of each tree in turns with the renderer; "ours against bare" is
+    # the median of those turns' ratios.
     Figure("scaling", "BM_TreeDraw100000/BM_TreeDraw1000", "us_per_object",
            "drawing per object, 100,000 objects against 1,000", "{:.2f}x", "<=", 1.5, "<= 1.5x",
            (("BM_TreeDraw1000", "us_per_object", "1,000", "{:.2f} us"),
             ("BM_TreeDraw10000", "us_per_object", "10,000", "{:.2f} us"),
-            ("BM_TreeDraw100000", "us_per_object", "100,000", "{:.2f} us"))),
+            ("BM_TreeDraw100000", "us_per_object", "100,000", "{:.2f} us"))
+           + tuple((f"BM_TreeDrawBare{n}", "us_per_object", f"bare SDL {label}", "{:.2f} us")
+                   for n, label in TREE_SIZES)
+           + (("BM_TreeDrawBare100000/BM_TreeDrawBare1000", "us_per_object", "bare SDL 100,000 against 1,000",
+               "{:.2f}x"),)
+           + tuple((f"BM_TreeDrawBare{n}", "to_bare", f"ours against bare at {label}", "{:.2f}x")
+                   for n, label in TREE_SIZES)),
     Figure("scaling", "BM_ShelfFrame1000/BM_ShelfFrame10", "frame_us",
            "scroller frame, 1,000 books against 10", "{:.2f}x", "<=", 1.5, "<= 1.5x",
            (("BM_ShelfFrame10", "frame_us", "10", "{:.0f} us"),

@@ -1,10 +1,17 @@
 #include "platform/display/Group.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace platform {
+namespace {
+
+std::atomic<int> maskedCount{0};
+
+}  // namespace
 
 Group::~Group() {
+  if (mask_) --maskedCount;
   for (auto& c : children_) c->parent_ = nullptr;
 }
 
@@ -51,9 +58,14 @@ Bounds Group::localBounds() const {
 }
 
 void Group::setMask(std::shared_ptr<Mask> m) {
+  maskedCount += static_cast<int>(m != nullptr) - static_cast<int>(mask_ != nullptr);
   mask_ = std::move(m);
   maskX = maskY = 0;
   maskScaleX = maskScaleY = 1;
+}
+
+int Group::maskedGroups() {
+  return maskedCount.load(std::memory_order_relaxed);
 }
 
 Bounds Group::maskBounds() const {

@@ -31,6 +31,9 @@ class Group : public DisplayObject {
   double maskX = 0, maskY = 0, maskScaleX = 1, maskScaleY = 1;
   // Bounds of the mask image in this group's coordinates; empty without a mask.
   Bounds maskBounds() const;
+  // How many groups of the program hold a mask now: while none does, a renderer need not walk the
+  // tree to find them.
+  static int maskedGroups();
 
   // Releases what the owner made and removes the group; callbacks guarded on it stop running.
   // Decorators override this, release their own things, then call the base.

@@ -145,7 +145,9 @@ void SdlRenderer::collectMasked(const DisplayObject& obj, const Affine& parentTo
 // The main pass then copies each from there; what does not fit falls back to a layer of its own.
 void SdlRenderer::prepareMaskAtlas(Stage& stage) {
   maskSlots_.clear();
-  if (!exactMasks_) return;
+  // Without a masked group anywhere the tree is walked once a frame, not twice: on a tree larger
+  // than the caches the second walk is most of what this code costs per object.
+  if (!exactMasks_ || Group::maskedGroups() == 0) return;
   collectMasked(stage, contentToPixels(), 1);
   if (maskSlots_.empty()) return;
   const auto [width, height] = drawingSize(renderer_);

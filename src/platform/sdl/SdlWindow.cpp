@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_syswm.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -14,6 +17,21 @@
 #include "platform/input/Input.h"
 
 namespace platform::sdl {
+namespace {
+
+// Software GL (llvmpipe) frees the memory of a frame's drawing once the frame is shown, and the C
+// library would give what lies at the top of its heap back to the kernel at once, only to fault it
+// in again for the next frame: on frames of many thousand objects those page faults cost more
+// than the drawing itself. Up to this much memory freed at the top of the heap is kept for reuse.
+constexpr int kFreeMemoryKept = 128 << 20;
+
+void keepFreedMemory() {
+#if defined(__GLIBC__)
+  mallopt(M_TRIM_THRESHOLD, kFreeMemoryKept);
+#endif
+}
+
+}  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::open(Runtime& runtime, const WindowOptions& options,
                                            std::string& error) {
@@ -30,6 +48,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(Runtime& runtime, const WindowOptions
     return nullptr;
   }
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+  keepFreedMemory();
   const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN |
                        (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
