@@ -74,6 +74,7 @@ class SdlRenderer {
   void drawChildren(const Group& group, const Affine& toPixels, double alpha);
   void drawMasked(const Group& group, const Affine& toPixels, double alpha);
   void drawMaskedContent(const Group& group, const Affine& toTarget, double alpha, const SDL_Rect& area);
+  void beforeLoad();
   void collectMasked(const DisplayObject& obj, const Affine& parentToPixels, double parentAlpha);
   void prepareMaskAtlas(Stage& stage);
   struct MaskSlot;
@@ -119,6 +120,8 @@ class SdlRenderer {
   SDL_Texture* atlas_ = nullptr;
   std::uint64_t atlasDigest_ = 0;  // what the atlas holds
   int textureGeneration_ = 0;      // counts the releases of textures
+  // The tree of the pass under way, until the pass's first load has freed what it no longer shows.
+  const Stage* unswept_ = nullptr;
   int layerDepth_ = 0;
   bool exactMasks_ = false;
   // While a digest is taken, the drawing calls go into it instead of to SDL.

@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_syswm.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -15,8 +18,24 @@
 
 namespace platform::sdl {
 
+namespace {
+
+// Pictures, their decoded copies and sounds are blocks of megabytes that come and go with every
+// page. Once one such block is freed, glibc raises its threshold for mappings of their own to that
+// size and takes the next ones from the heap, where freed space is seldom given back; held fixed,
+// every large block keeps a mapping of its own that goes back to the system when freed.
+void returnLargeBlocksWhenFreed() {
+#if defined(__GLIBC__)
+  constexpr int kOwnMappingFrom = 256 * 1024;
+  mallopt(M_MMAP_THRESHOLD, kOwnMappingFrom);
+#endif
+}
+
+}  // namespace
+
 std::unique_ptr<SdlWindow> SdlWindow::open(Runtime& runtime, const WindowOptions& options,
                                            std::string& error) {
+  returnLargeBlocksWhenFreed();
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {

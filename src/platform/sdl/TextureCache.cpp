@@ -70,16 +70,19 @@ int TextureCache::keepOnly(const std::set<std::string>& used) {
 SDL_Texture* TextureCache::picture(const std::string& path) {
   auto it = pictures_.find(path);
   if (it != pictures_.end()) return it->second;
-  return pictures_[path] = load(path, false);
+  SDL_Texture* loaded = load(path, false);
+  return pictures_[path] = loaded;
 }
 
 SDL_Texture* TextureCache::mask(const std::string& path) {
   auto it = masks_.find(path);
   if (it != masks_.end()) return it->second;
-  return masks_[path] = load(path, true);
+  SDL_Texture* loaded = load(path, true);
+  return masks_[path] = loaded;
 }
 
 SDL_Texture* TextureCache::load(const std::string& path, bool asMask) {
+  if (beforeLoad_) beforeLoad_();
   const auto size = readImageSize(path);
   if (!size) {
     logLine("renderer: cannot read picture " + path + ": not a PNG or JPEG file");
