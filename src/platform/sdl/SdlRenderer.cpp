@@ -78,10 +78,19 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const DisplayMetrics& metrics)
 }
 
 SdlRenderer::~SdlRenderer() {
+  freeMaskLayers();
+}
+
+bool SdlRenderer::freeMaskLayers() {
+  const bool held = holdsMaskLayers();
   for (auto* t : layers_) {
     if (t) SDL_DestroyTexture(t);
   }
+  layers_.clear();
   if (atlas_) SDL_DestroyTexture(atlas_);
+  atlas_ = nullptr;
+  atlasDigest_ = 0;
+  return held;
 }
 
 Affine SdlRenderer::contentToPixels() const {
@@ -577,13 +586,21 @@ void SdlRenderer::drawQuad(const Quad& q, const Affine& toPixels) {
 
 namespace {
 
-void collectPictures(const DisplayObject& obj, std::set<std::string>& paths) {
-  if (const auto* image = dynamic_cast<const Image*>(&obj)) paths.insert(image->file().path);
-  if (const auto* mesh = dynamic_cast<const Mesh*>(&obj)) paths.insert(mesh->file().path);
+struct InUse {
+  std::set<std::string> paths;
+  bool masked = false;
+};
+
+void collectPictures(const DisplayObject& obj, InUse& inUse) {
+  if (const auto* image = dynamic_cast<const Image*>(&obj)) inUse.paths.insert(image->file().path);
+  if (const auto* mesh = dynamic_cast<const Mesh*>(&obj)) inUse.paths.insert(mesh->file().path);
   const auto* group = dynamic_cast<const Group*>(&obj);
   if (!group) return;
-  if (group->mask()) paths.insert(group->mask()->path);
-  for (const auto& child : group->children()) collectPictures(*child, paths);
+  if (group->mask()) {
+    inUse.paths.insert(group->mask()->path);
+    inUse.masked = true;
+  }
+  for (const auto& child : group->children()) collectPictures(*child, inUse);
 }
 
 // GL drivers (Mesa's among them) give a deleted texture's memory back only at the next draw call,
@@ -605,9 +622,11 @@ void settleDeletedTextures(SDL_Renderer* renderer) {
 }  // namespace
 
 void SdlRenderer::releaseUnusedTextures(const Stage& stage) {
-  std::set<std::string> used;
-  collectPictures(stage, used);
-  if (textures_.keepOnly(used) == 0) return;
+  InUse inUse;
+  collectPictures(stage, inUse);
+  // Without a masked group the mask layers (one is screen-sized) go too; the next mask makes them again.
+  const bool freedTargets = !inUse.masked && freeMaskLayers();
+  if (textures_.keepOnly(inUse.paths) == 0 && !freedTargets) return;
   // A new texture may take a freed one's address: the digests must not take it for the old one.
   ++textureGeneration_;
   settleDeletedTextures(renderer_);

@@ -394,3 +394,38 @@ TEST(Renderer, ANewPictureFirstFreesThoseTheTreeNoLongerShows) {
   EXPECT_TRUE(held(hidden));
   EXPECT_TRUE(held(fresh));
 }
+
+// The mask layers (one of them the size of the screen) go with the last masked group, at the
+// next sweep, and come back with the next mask.
+TEST(Renderer, MaskLayersGoWithTheLastMaskedGroup) {
+  Scene s;
+  writePixelPng(s.path("mask.png"), 20, 20, [](int, int) { return kWhite; });
+  writePixelPng(s.path("picture.png"), 4, 4, [](int, int) { return kRed; });
+  std::string error;
+  auto window =
+      sdl::SdlWindow::open(s.rt, {.width = 480, .height = 320, .allowInvisibleDrivers = true}, error);
+  if (!window) GTEST_SKIP() << "no display: " << error;
+  auto& renderer = window->renderer();
+  if (!renderer.masksArePixelExact()) GTEST_SKIP() << "renderer cannot blend masks";
+  const auto masked = [] {
+    auto group = newGroup();
+    group->insert(newRect(0, 0, 30, 30));
+    group->setMask(newMask("mask.png"));
+    return group;
+  };
+  auto eye = masked();
+  s.rt.stage().insert(eye);
+  renderer.draw(s.rt.stage());
+  ASSERT_TRUE(renderer.holdsMaskLayers());
+
+  eye->removeSelf();
+  auto picture = newImageRect("picture.png", 4, 4);
+  ASSERT_TRUE(picture);
+  s.rt.stage().insert(picture);
+  renderer.draw(s.rt.stage());
+  EXPECT_FALSE(renderer.holdsMaskLayers());
+
+  s.rt.stage().insert(masked());
+  renderer.draw(s.rt.stage());
+  EXPECT_TRUE(renderer.holdsMaskLayers());
+}
