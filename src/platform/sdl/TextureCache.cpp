@@ -94,8 +94,12 @@ SDL_Texture* TextureCache::load(const std::string& path, bool asMask) {
     logLine("renderer: cannot read picture " + path + ": " + IMG_GetError());
     return nullptr;
   }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(loaded);
+  // A picture decoded with 8 bits a channel and alpha goes to the renderer as it is: a converted
+  // copy would hold a large sheet twice while it is made.
+  const Uint32 format = loaded->format->format;
+  const bool direct = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888;
+  SDL_Surface* rgba = direct ? loaded : SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!direct) SDL_FreeSurface(loaded);
   if (!rgba) return nullptr;
   if (asMask) brightnessToAlpha(rgba);
   SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, rgba);
