@@ -12,7 +12,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +24,7 @@
 
 #include "Spawn.h"
 #include "platform/system/FileSystem.h"
+#include "support/ResidentMemory.h"
 
 #if !defined(MORGLET_APP_BINARY) || !defined(BARE_WINDOW_BINARY)
 #error "MORGLET_APP_BINARY and BARE_WINDOW_BINARY name the two programs"
@@ -61,22 +61,6 @@ double residentMB(pid_t pid) {
   return 0;
 }
 
-// The resident size of the mappings of files whose path holds `part`.
-double residentOfFileMB(pid_t pid, const std::string& part) {
-  std::ifstream maps("/proc/" + std::to_string(pid) + "/smaps");
-  double kB = 0;
-  bool matching = false;
-  for (std::string line; std::getline(maps, line);) {
-    if (line.starts_with("Rss:")) {
-      if (matching) kB += std::stod(line.substr(4));
-    } else if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) &&
-               line.find('-') < line.find(' ')) {
-      matching = line.find(part) != std::string::npos;
-    }
-  }
-  return kB / 1024;
-}
-
 struct AtRest {
   double cpuPercent = 0, residentMB = 0, compilerMB = 0;
 };
@@ -92,7 +76,7 @@ std::optional<AtRest> atRest(const std::vector<std::string>& args) {
   const auto cpu1 = cpuSeconds(*pid);
   const double wall = std::chrono::duration<double>(Clock::now() - wall0).count();
   const double rss = residentMB(*pid);
-  const double compiler = residentOfFileMB(*pid, "libLLVM");
+  const double compiler = support::residentOfFilesMB(std::to_string(*pid), {"libLLVM"});
   const bool alive = waitpid(*pid, nullptr, WNOHANG) == 0;
   kill(*pid, SIGKILL);
   waitpid(*pid, nullptr, 0);

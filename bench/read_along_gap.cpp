@@ -250,13 +250,34 @@ class ReadingWatch {
   std::uint64_t playsBefore_ = 0, playsBeforeThisFrame_ = 0;
 };
 
+// What the software GL driver's own mappings hold when the resident size is at its highest: its
+// shader compiler (libLLVM) and the rest of the driver's libraries. What the driver allocates (the
+// pictures' textures among it) lies in the heap and is not counted here.
+class PeakWatch {
+ public:
+  void afterFrame() {
+    const double resident = support::residentMB();
+    // Reading the mappings takes a few ms: only where the peak has grown by a step worth telling.
+    if (resident < peakMB_ + kStepMB) return;
+    peakMB_ = resident;
+    compilerMB = support::residentOfFilesMB("self", {"libLLVM"});
+    driverMB = support::residentOfFilesMB("self", {"/dri/", "libGL", "libglapi"});
+  }
+
+  double compilerMB = 0, driverMB = 0;
+
+ private:
+  static constexpr double kStepMB = 1;
+  double peakMB_ = 0;
+};
+
 double mean(const std::vector<double>& values) {
   double sum = 0;
   for (const double v : values) sum += v;
   return sum / static_cast<double>(values.size());
 }
 
-void report(benchmark::State& state, const ReadingWatch& watch, double soundsPeakMB) {
+void report(benchmark::State& state, const ReadingWatch& watch, double soundsPeakMB, const PeakWatch& peak) {
   const auto& gaps = watch.gaps;
   const auto [earliest, latest] = std::ranges::minmax(gaps);
   state.counters["largest_gap_ms"] = std::max(-earliest, latest);
@@ -278,6 +299,9 @@ void report(benchmark::State& state, const ReadingWatch& watch, double soundsPea
   state.counters["window_peak_MB"] = support::peakResidentMB();
   // Of which, at most, the decoded sounds the mixer held.
   state.counters["sounds_peak_MB"] = soundsPeakMB;
+  // And, near the peak, the software GL driver's libraries.
+  state.counters["peak_gl_compiler_MB"] = peak.compilerMB;
+  state.counters["peak_gl_driver_MB"] = peak.driverMB;
 }
 
 void BM_ReadAlongGap(benchmark::State& state) {
@@ -301,12 +325,14 @@ void BM_ReadAlongGap(benchmark::State& state) {
     app::Autoplay autoplay(rt);
     app::Startup::launch(rt, app::Startup::thisBuild(), app::testing::quietServices());
     double soundsPeakMB = 0;
+    PeakWatch peak;
     sdl::FrameRenderer frames(
         rt, window->renderer(),
         {.takeRedraw = [&window] { return window->takeRedraw(); },
          .afterDraw =
              [&] {
                watch.afterFrame();
+               peak.afterFrame();
                soundsPeakMB = std::max(soundsPeakMB, static_cast<double>(sounds.heldBytes()) / (1024 * 1024));
              }});
     sdl::runOnWallClock(rt, *window, kGiveUpAfterMs);
@@ -315,7 +341,7 @@ void BM_ReadAlongGap(benchmark::State& state) {
     if (autoplay.outcome() != app::Autoplay::Outcome::finished)
       return state.SkipWithError("the story did not play to its end");
     if (watch.gaps.empty()) return state.SkipWithError("no word was read");
-    report(state, watch, soundsPeakMB);
+    report(state, watch, soundsPeakMB, peak);
   }
 }
 

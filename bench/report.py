@@ -97,7 +97,9 @@ FIGURES = [
     # which idle_shelf measures in the same run.
     Figure("read_along_gap", "BM_ReadAlongGap", "window_peak_MB",
            "peak memory, whole story in a window", MB, "<=", 108, "<= 108 MB, 1.25x a bare window",
-           (("BM_ReadAlongGap", "sounds_peak_MB", "decoded sounds at most", "{:.1f} MB"),)),
+           (("BM_ReadAlongGap", "sounds_peak_MB", "decoded sounds at most", "{:.1f} MB"),
+            ("BM_ReadAlongGap", "peak_gl_compiler_MB", "GL's shader compiler near the peak", MB),
+            ("BM_ReadAlongGap", "peak_gl_driver_MB", "the rest of the GL driver's libraries", MB))),
     Figure("scaling", "BM_TreeUpdate100000/BM_TreeUpdate1000", "us_per_object",
            "engine update per object, 100,000 objects against 1,000", "{:.2f}x", "<=", 1.5, "<= 1.5x",
            (("BM_TreeUpdate1000", "us_per_object", "1,000", "{:.4f} us"),

@@ -1,5 +1,8 @@
 #pragma once
+#include <algorithm>
+#include <cctype>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 
@@ -27,6 +30,24 @@ inline double residentMB() {
 // The high-water mark of the resident set, in MB.
 inline double peakResidentMB() {
   return statusMB("VmHWM");
+}
+
+// The resident size of the mappings of files whose path holds one of `parts` ("libLLVM"), in MB,
+// in the process `process` names in /proc ("self", or a process id).
+inline double residentOfFilesMB(const std::string& process, std::initializer_list<std::string> parts) {
+  std::ifstream maps("/proc/" + process + "/smaps");
+  double kB = 0;
+  bool matching = false;
+  for (std::string line; std::getline(maps, line);) {
+    if (line.starts_with("Rss:")) {
+      if (matching) kB += std::stod(line.substr(4));
+    } else if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) &&
+               line.find('-') < line.find(' ')) {
+      matching = std::ranges::any_of(
+          parts, [&line](const std::string& part) { return line.find(part) != std::string::npos; });
+    }
+  }
+  return kB / 1024;
 }
 
 }  // namespace support

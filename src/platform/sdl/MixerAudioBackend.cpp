@@ -217,7 +217,7 @@ std::optional<double> MixerAudioBackend::heardMs(int channel) const {
 
 std::size_t MixerAudioBackend::heldBytes() const {
   std::size_t bytes = 0;
-  for (const auto& [sound, samples] : sounds_) bytes += samples.size() * sizeof(std::int16_t);
+  for (const auto& [sound, samples] : sounds_) bytes += samples.capacity() * sizeof(std::int16_t);
   return bytes;
 }
 

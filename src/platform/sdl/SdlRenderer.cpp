@@ -74,13 +74,23 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const DisplayMetrics& metrics)
   SDL_GetRendererInfo(renderer_, &info);
   // The software renderer cannot compose custom blend modes: masks then clip by their bounds.
   exactMasks_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) && std::string(info.name) != "software";
+  textures_.setBeforeLoad([this] { beforeLoad(); });
 }
 
 SdlRenderer::~SdlRenderer() {
+  freeMaskLayers();
+}
+
+bool SdlRenderer::freeMaskLayers() {
+  const bool held = holdsMaskLayers();
   for (auto* t : layers_) {
     if (t) SDL_DestroyTexture(t);
   }
+  layers_.clear();
   if (atlas_) SDL_DestroyTexture(atlas_);
+  atlas_ = nullptr;
+  atlasDigest_ = 0;
+  return held;
 }
 
 Affine SdlRenderer::contentToPixels() const {
@@ -95,6 +105,7 @@ void SdlRenderer::draw(Stage& stage) {
   SDL_RenderClear(renderer_);
   clips_.clear();
   layerDepth_ = 0;
+  unswept_ = &stage;
   prepareMaskAtlas(stage);
   drawNode(stage, contentToPixels(), 1);
   texts_.endFrame();
@@ -102,17 +113,28 @@ void SdlRenderer::draw(Stage& stage) {
 
 std::uint64_t SdlRenderer::frameDigest(Stage& stage) {
   digest_ = kFnvOffset;
-  mix(textureGeneration_);
   mix(drawingSize(renderer_));
   clips_.clear();
   layerDepth_ = 0;
   maskSlots_.clear();
+  unswept_ = &stage;
   {
     const Recording recording(recording_);
     drawNode(stage, contentToPixels(), 1);
   }
+  // Taken last, as pictures may be freed by the loads of this very pass.
+  mix(textureGeneration_);
   SDL_RenderSetClipRect(renderer_, nullptr);
   return digest_;
+}
+
+// The first picture a pass loads frees those the tree no longer shows, so that a new page's
+// pictures take the place of the last page's instead of adding to them.
+void SdlRenderer::beforeLoad() {
+  if (!unswept_) return;
+  const Stage& stage = *unswept_;
+  unswept_ = nullptr;
+  releaseUnusedTextures(stage);
 }
 
 void SdlRenderer::mixBytes(const void* data, std::size_t size) {
@@ -201,7 +223,6 @@ Affine SdlRenderer::toAtlas(const MaskSlot& slot) {
 // What the atlas would be drawn with now, from the same drawing calls, taken without drawing.
 std::uint64_t SdlRenderer::atlasDigest() {
   digest_ = kFnvOffset;
-  mix(textureGeneration_);
   mix(atlas_);
   const Recording recording(recording_);
   for (const auto& slot : maskSlots_) {
@@ -209,6 +230,7 @@ std::uint64_t SdlRenderer::atlasDigest() {
     mix(slot.atlas);
     drawMaskedContent(*slot.group, toAtlas(slot), slot.alpha, slot.atlas);
   }
+  mix(textureGeneration_);
   return digest_;
 }
 
@@ -566,22 +588,50 @@ void SdlRenderer::drawQuad(const Quad& q, const Affine& toPixels) {
 
 namespace {
 
-void collectPictures(const DisplayObject& obj, std::set<std::string>& paths) {
-  if (const auto* image = dynamic_cast<const Image*>(&obj)) paths.insert(image->file().path);
-  if (const auto* mesh = dynamic_cast<const Mesh*>(&obj)) paths.insert(mesh->file().path);
+struct InUse {
+  std::set<std::string> paths;
+  bool masked = false;
+};
+
+void collectPictures(const DisplayObject& obj, InUse& inUse) {
+  if (const auto* image = dynamic_cast<const Image*>(&obj)) inUse.paths.insert(image->file().path);
+  if (const auto* mesh = dynamic_cast<const Mesh*>(&obj)) inUse.paths.insert(mesh->file().path);
   const auto* group = dynamic_cast<const Group*>(&obj);
   if (!group) return;
-  if (group->mask()) paths.insert(group->mask()->path);
-  for (const auto& child : group->children()) collectPictures(*child, paths);
+  if (group->mask()) {
+    inUse.paths.insert(group->mask()->path);
+    inUse.masked = true;
+  }
+  for (const auto& child : group->children()) collectPictures(*child, inUse);
+}
+
+// GL drivers (Mesa's among them) give a deleted texture's memory back only at the next draw call,
+// so that the pictures loaded next would otherwise come on top of those just freed. An invisible
+// point is that draw call.
+void settleDeletedTextures(SDL_Renderer* renderer) {
+  SDL_BlendMode blend;
+  Uint8 r, g, b, a;
+  SDL_GetRenderDrawBlendMode(renderer, &blend);
+  SDL_GetRenderDrawColor(renderer, &r, &g, &b, &a);
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+  SDL_RenderDrawPoint(renderer, 0, 0);
+  SDL_RenderFlush(renderer);
+  SDL_SetRenderDrawBlendMode(renderer, blend);
+  SDL_SetRenderDrawColor(renderer, r, g, b, a);
 }
 
 }  // namespace
 
 void SdlRenderer::releaseUnusedTextures(const Stage& stage) {
-  std::set<std::string> used;
-  collectPictures(stage, used);
+  InUse inUse;
+  collectPictures(stage, inUse);
+  // Without a masked group the mask layers (one is screen-sized) go too; the next mask makes them again.
+  const bool freedTargets = !inUse.masked && freeMaskLayers();
+  if (textures_.keepOnly(inUse.paths) == 0 && !freedTargets) return;
   // A new texture may take a freed one's address: the digests must not take it for the old one.
-  if (textures_.keepOnly(used) > 0) ++textureGeneration_;
+  ++textureGeneration_;
+  settleDeletedTextures(renderer_);
 }
 
 SdlRenderer::Pixels SdlRenderer::readPixels() const {

@@ -54,8 +54,11 @@ class SdlRenderer {
   // Writes the last drawn frame as a PNG; false when it could not.
   bool saveScreenshot(const std::string& path);
   // Frees the pictures that no display object of the tree shows, hidden ones included: after a
-  // scene change, what the old scene alone used.
+  // scene change, what the old scene alone used. Without a masked group in the tree, the mask
+  // layers go too.
   void releaseUnusedTextures(const Stage& stage);
+  // Whether the mask layers are made.
+  bool holdsMaskLayers() const { return atlas_ || !layers_.empty(); }
   const TextureCache& textures() const { return textures_; }
   // Masks clip by their pictures where the renderer can blend them, else by their bounds.
   bool masksArePixelExact() const { return exactMasks_; }
@@ -74,6 +77,8 @@ class SdlRenderer {
   void drawChildren(const Group& group, const Affine& toPixels, double alpha);
   void drawMasked(const Group& group, const Affine& toPixels, double alpha);
   void drawMaskedContent(const Group& group, const Affine& toTarget, double alpha, const SDL_Rect& area);
+  void beforeLoad();
+  bool freeMaskLayers();  // whether there were any
   void collectMasked(const DisplayObject& obj, const Affine& parentToPixels, double parentAlpha);
   void prepareMaskAtlas(Stage& stage);
   struct MaskSlot;
@@ -119,6 +124,8 @@ class SdlRenderer {
   SDL_Texture* atlas_ = nullptr;
   std::uint64_t atlasDigest_ = 0;  // what the atlas holds
   int textureGeneration_ = 0;      // counts the releases of textures
+  // The tree of the pass under way, until the pass's first load has freed what it no longer shows.
+  const Stage* unswept_ = nullptr;
   int layerDepth_ = 0;
   bool exactMasks_ = false;
   // While a digest is taken, the drawing calls go into it instead of to SDL.

@@ -19,15 +19,21 @@
 namespace platform::sdl {
 namespace {
 
-// Software GL (llvmpipe) frees the memory of a frame's drawing once the frame is shown, and the C
-// library would give what lies at the top of its heap back to the kernel at once, only to fault it
-// in again for the next frame: on frames of many thousand objects those page faults cost more
-// than the drawing itself. Up to this much memory freed at the top of the heap is kept for reuse.
-constexpr int kFreeMemoryKept = 128 << 20;
-
-void keepFreedMemory() {
+// Two settings of glibc's allocator for a window's run, where the software GL driver (llvmpipe) and
+// the pictures move megabytes every frame and every page:
+// - Every block of 256 KB or more gets a mapping of its own, which goes back to the system when it
+//   is freed: pictures, their decoded copies and sounds come and go with every page. Left to itself,
+//   glibc raises that threshold to the size of the first such block freed and takes the next ones
+//   from the heap, where freed space is seldom given back.
+// - Up to 128 MB freed at the top of the heap is kept for reuse: llvmpipe frees a frame's drawing
+//   once the frame is shown, and giving that back at once only faulted it in again for the next
+//   frame; on frames of many thousand objects those page faults cost more than the drawing.
+void tuneAllocator() {
 #if defined(__GLIBC__)
-  mallopt(M_TRIM_THRESHOLD, kFreeMemoryKept);
+  constexpr int kOwnMappingFrom = 256 * 1024;
+  constexpr int kFreeTopKept = 128 << 20;
+  mallopt(M_MMAP_THRESHOLD, kOwnMappingFrom);
+  mallopt(M_TRIM_THRESHOLD, kFreeTopKept);
 #endif
 }
 
@@ -35,6 +41,7 @@ void keepFreedMemory() {
 
 std::unique_ptr<SdlWindow> SdlWindow::open(Runtime& runtime, const WindowOptions& options,
                                            std::string& error) {
+  tuneAllocator();
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -48,7 +55,6 @@ std::unique_ptr<SdlWindow> SdlWindow::open(Runtime& runtime, const WindowOptions
     return nullptr;
   }
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-  keepFreedMemory();
   const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN |
                        (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

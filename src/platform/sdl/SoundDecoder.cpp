@@ -18,54 +18,63 @@ constexpr int kMaxChannels = 8;
 // Ten minutes at 48 kHz.
 constexpr sf_count_t kMaxReservedFrames = sf_count_t{48000} * 600;
 
-// The file's samples as 16-bit integers, interleaved; empty, with the reason, when it cannot be read.
-std::vector<Sint16> readSamples(const std::string& path, SF_INFO& info, std::string& whyNot) {
-  std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> file(sf_open(path.c_str(), SFM_READ, &info), &sf_close);
-  if (!file) {
-    whyNot = sf_strerror(nullptr);
-    return {};
+// Appends the file's samples to `samples`, as 16-bit integers interleaved, a block at a time
+// straight into the buffer.
+void readInto(SNDFILE* file, int channels, Samples& samples) {
+  for (;;) {
+    const std::size_t at = samples.size();
+    samples.resize(at + static_cast<std::size_t>(kReadFrames * channels));
+    const sf_count_t read = std::max<sf_count_t>(sf_readf_short(file, samples.data() + at, kReadFrames), 0);
+    samples.resize(at + static_cast<std::size_t>(read * channels));
+    if (read == 0) return;
   }
-  // A downloaded story brings sounds of its own, so the header is not trusted.
-  if (info.channels < 1 || info.channels > kMaxChannels) {
-    whyNot = std::to_string(info.channels) + " channels";
-    return {};
-  }
-  std::vector<Sint16> samples;
-  // The length in the header is a hint only: an mp3 without one says little.
-  if (info.frames > 0 && info.frames <= kMaxReservedFrames)
-    samples.reserve(static_cast<std::size_t>(info.frames * info.channels));
-  std::vector<Sint16> block(static_cast<std::size_t>(kReadFrames * info.channels));
-  for (sf_count_t read = 0; (read = sf_readf_short(file.get(), block.data(), kReadFrames)) > 0;)
-    samples.insert(samples.end(), block.begin(), block.begin() + read * info.channels);
-  if (samples.empty()) whyNot = "no samples";
-  return samples;
 }
 
 }  // namespace
 
 // SDL_AudioCVT rather than SDL_AudioStream: this SDL's stream drops the last part of a sound when it
-// changes the rate.
+// changes the rate. The converter works in place and needs len_mult times the input's room on the
+// way, so the samples are read into a buffer that has that room from the start: a long piece of
+// music is then held once while it is converted, not twice.
 std::optional<Samples> decodeSound(const std::string& path, int rate, std::string& whyNot) {
   SF_INFO info{};
-  const std::vector<Sint16> read = readSamples(path, info, whyNot);
-  if (read.empty()) return std::nullopt;
+  std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> file(sf_open(path.c_str(), SFM_READ, &info), &sf_close);
+  if (!file) {
+    whyNot = sf_strerror(nullptr);
+    return std::nullopt;
+  }
+  // A downloaded story brings sounds of its own, so the header is not trusted.
+  if (info.channels < 1 || info.channels > kMaxChannels) {
+    whyNot = std::to_string(info.channels) + " channels";
+    return std::nullopt;
+  }
   SDL_AudioCVT cvt;
   if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(info.channels), info.samplerate, AUDIO_S16SYS,
                         1, rate) < 0) {
     whyNot = SDL_GetError();
     return std::nullopt;
   }
-  cvt.len = static_cast<int>(read.size() * sizeof(Sint16));
-  // The converter works in place and needs len_mult times the input's room on the way.
-  Samples samples((static_cast<std::size_t>(cvt.len) * cvt.len_mult + 1) / sizeof(Sint16));
-  std::copy(read.begin(), read.end(), samples.begin());
+  Samples samples;
+  // The length in the header is a hint only: an mp3 without one says little. The last block read
+  // may reach past the length it gives.
+  if (info.frames > 0 && info.frames <= kMaxReservedFrames)
+    samples.reserve(static_cast<std::size_t>((info.frames + kReadFrames) * info.channels * cvt.len_mult));
+  readInto(file.get(), info.channels, samples);
+  if (samples.empty()) {
+    whyNot = "no samples";
+    return std::nullopt;
+  }
+  cvt.len = static_cast<int>(samples.size() * sizeof(Sint16));
+  samples.resize((static_cast<std::size_t>(cvt.len) * cvt.len_mult + 1) / sizeof(Sint16));
   cvt.buf = reinterpret_cast<Uint8*>(samples.data());
   if (SDL_ConvertAudio(&cvt) != 0) {
     whyNot = SDL_GetError();
     return std::nullopt;
   }
   samples.resize(static_cast<std::size_t>(cvt.len_cvt) / sizeof(Sint16));
-  samples.shrink_to_fit();  // the room the conversion needed is given back
+  // The room the conversion needed is given back, unless it is little: giving it back copies the
+  // sound, which would hold it twice for a moment.
+  if (samples.capacity() - samples.size() > samples.size() / 8) samples.shrink_to_fit();
   return samples;
 }
 

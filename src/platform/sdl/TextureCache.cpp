@@ -70,16 +70,19 @@ int TextureCache::keepOnly(const std::set<std::string>& used) {
 SDL_Texture* TextureCache::picture(const std::string& path) {
   auto it = pictures_.find(path);
   if (it != pictures_.end()) return it->second;
-  return pictures_[path] = load(path, false);
+  SDL_Texture* loaded = load(path, false);
+  return pictures_[path] = loaded;
 }
 
 SDL_Texture* TextureCache::mask(const std::string& path) {
   auto it = masks_.find(path);
   if (it != masks_.end()) return it->second;
-  return masks_[path] = load(path, true);
+  SDL_Texture* loaded = load(path, true);
+  return masks_[path] = loaded;
 }
 
 SDL_Texture* TextureCache::load(const std::string& path, bool asMask) {
+  if (beforeLoad_) beforeLoad_();
   const auto size = readImageSize(path);
   if (!size) {
     logLine("renderer: cannot read picture " + path + ": not a PNG or JPEG file");
@@ -91,8 +94,12 @@ SDL_Texture* TextureCache::load(const std::string& path, bool asMask) {
     logLine("renderer: cannot read picture " + path + ": " + IMG_GetError());
     return nullptr;
   }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(loaded);
+  // A picture decoded with 8 bits a channel and alpha goes to the renderer as it is: a converted
+  // copy would hold a large sheet twice while it is made.
+  const Uint32 format = loaded->format->format;
+  const bool direct = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888;
+  SDL_Surface* rgba = direct ? loaded : SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!direct) SDL_FreeSurface(loaded);
   if (!rgba) return nullptr;
   if (asMask) brightnessToAlpha(rgba);
   SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, rgba);

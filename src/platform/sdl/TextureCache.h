@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -24,6 +25,8 @@ class TextureCache {
   // Frees the pictures and masks whose paths are not in `used`. A file that failed to load stays
   // known as failed, so that it is neither read nor logged again. Returns how many were freed.
   int keepOnly(const std::set<std::string>& used);
+  // Called before a file is read, where the cache may be changed: a chance to make room first.
+  void setBeforeLoad(std::function<void()> beforeLoad) { beforeLoad_ = std::move(beforeLoad); }
   // Whether the path is loaded, or known as failed.
   bool holds(const std::string& path) const { return pictures_.contains(path) || masks_.contains(path); }
 
@@ -31,6 +34,7 @@ class TextureCache {
   SDL_Texture* load(const std::string& path, bool asMask);
   SDL_Renderer* renderer_;
   int mostSide_;
+  std::function<void()> beforeLoad_;
   std::map<std::string, SDL_Texture*> pictures_;
   std::map<std::string, SDL_Texture*> masks_;
 };

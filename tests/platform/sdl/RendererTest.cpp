@@ -360,3 +360,72 @@ TEST(Renderer, PicturesNoObjectShowsAreFreedAndAFailedOneStaysFailed) {
   canvas.renderer().draw(s.rt.stage());
   EXPECT_EQ(log.count(refused), 1);
 }
+
+// Within a scene, a page's pictures take the place of the last page's: the first new picture a
+// pass loads frees those nothing in the tree shows. A hidden one stays, and while nothing new is
+// loaded nothing is freed.
+TEST(Renderer, ANewPictureFirstFreesThoseTheTreeNoLongerShows) {
+  Scene s;
+  for (const char* name : {"gone.png", "hidden.png", "new.png"})
+    writePixelPng(s.path(name), 4, 4, [](int, int) { return kRed; });
+  auto gone = newImageRect("gone.png", 4, 4);
+  auto hidden = newImageRect("hidden.png", 4, 4);
+  ASSERT_TRUE(gone && hidden);
+  s.rt.stage().insert(gone);
+  s.rt.stage().insert(hidden);
+  sdl::OffscreenCanvas canvas(s.rt.display());
+  ASSERT_TRUE(canvas.ok());
+  auto& renderer = canvas.renderer();
+  renderer.draw(s.rt.stage());
+  const auto held = [&](const std::shared_ptr<Image>& image) {
+    return renderer.textures().holds(image->file().path);
+  };
+
+  gone->removeSelf();
+  hidden->isVisible = false;
+  renderer.draw(s.rt.stage());
+  EXPECT_TRUE(held(gone)) << "nothing new was loaded";
+
+  auto fresh = newImageRect("new.png", 4, 4);
+  ASSERT_TRUE(fresh);
+  s.rt.stage().insert(fresh);
+  renderer.frameDigest(s.rt.stage());  // the pass that looks for changes loads too
+  EXPECT_FALSE(held(gone));
+  EXPECT_TRUE(held(hidden));
+  EXPECT_TRUE(held(fresh));
+}
+
+// The mask layers (one of them the size of the screen) go with the last masked group, at the
+// next sweep, and come back with the next mask.
+TEST(Renderer, MaskLayersGoWithTheLastMaskedGroup) {
+  Scene s;
+  writePixelPng(s.path("mask.png"), 20, 20, [](int, int) { return kWhite; });
+  writePixelPng(s.path("picture.png"), 4, 4, [](int, int) { return kRed; });
+  std::string error;
+  auto window =
+      sdl::SdlWindow::open(s.rt, {.width = 480, .height = 320, .allowInvisibleDrivers = true}, error);
+  if (!window) GTEST_SKIP() << "no display: " << error;
+  auto& renderer = window->renderer();
+  if (!renderer.masksArePixelExact()) GTEST_SKIP() << "renderer cannot blend masks";
+  const auto masked = [] {
+    auto group = newGroup();
+    group->insert(newRect(0, 0, 30, 30));
+    group->setMask(newMask("mask.png"));
+    return group;
+  };
+  auto eye = masked();
+  s.rt.stage().insert(eye);
+  renderer.draw(s.rt.stage());
+  ASSERT_TRUE(renderer.holdsMaskLayers());
+
+  eye->removeSelf();
+  auto picture = newImageRect("picture.png", 4, 4);
+  ASSERT_TRUE(picture);
+  s.rt.stage().insert(picture);
+  renderer.draw(s.rt.stage());
+  EXPECT_FALSE(renderer.holdsMaskLayers());
+
+  s.rt.stage().insert(masked());
+  renderer.draw(s.rt.stage());
+  EXPECT_TRUE(renderer.holdsMaskLayers());
+}
