@@ -2,7 +2,10 @@
 // selector is on disk (its first screenshot), against a bare SDL program that opens the same window,
 // presents one frame and saves it. Each is started afresh as a process of its own, in turns in the
 // same run, and timed the same way; the app starts on an empty data folder each time, as on its
-// first use. Goal: the app takes at most 1.2 times as long.
+// first use. Goal: the app takes at most 1.2 times as long. Beside it, what a start is made of: the
+// bare program drawing one picture before it saves its frame (the driver's first textured drawing),
+// and each program's loading of its libraries alone (the app's --version, the bare program's usage
+// line).
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -52,6 +55,15 @@ std::optional<double> msUntilFile(const std::vector<std::string>& args, const st
   return ms;
 }
 
+// Starts the program and waits for its end: the milliseconds it took, or none when it did not end.
+std::optional<double> msUntilExit(const std::vector<std::string>& args) {
+  const auto start = Clock::now();
+  const auto spawned = spawnQuiet(args);
+  if (!spawned) return std::nullopt;
+  if (waitpid(*spawned, nullptr, 0) != *spawned) return std::nullopt;
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
 struct ColdStarts {
   std::string work;
   int runs = 0;
@@ -64,9 +76,11 @@ struct ColdStarts {
   }
   ~ColdStarts() { files::remove(work); }
 
-  std::optional<double> bareWindow() {
+  std::optional<double> bareWindow(const char* picture = nullptr) {
     const std::string shot = files::join(work, "bare-" + std::to_string(++runs) + ".png");
-    return msUntilFile({BARE_WINDOW_BINARY, shot}, shot);
+    std::vector<std::string> args{BARE_WINDOW_BINARY, shot};
+    if (picture) args.emplace_back(picture);
+    return msUntilFile(args, shot);
   }
   std::optional<double> app() {
     const std::string run = files::join(work, "app-" + std::to_string(++runs));
@@ -83,20 +97,31 @@ void BM_ColdStart(benchmark::State& state) {
     state.SkipWithError("no window: run under a display");
     return;
   }
-  std::vector<double> app, bare;
+  constexpr const char* kPicture = MORGLET_RESOURCES_DIR "/images/story_selector_background.jpg";
+  std::vector<double> app, bare, picture, appLibraries, bareLibraries;
   for (auto _ : state) {
     const auto b = starts.bareWindow();
     const auto a = starts.app();
-    if (!a || !b) {
+    const auto p = starts.bareWindow(kPicture);
+    const auto al = msUntilExit({MORGLET_APP_BINARY, "--version"});
+    const auto bl = msUntilExit({BARE_WINDOW_BINARY});
+    if (!a || !b || !p || !al || !bl) {
       state.SkipWithError("a start showed no frame");
       return;
     }
     bare.push_back(*b);
     app.push_back(*a);
+    picture.push_back(*p);
+    appLibraries.push_back(*al);
+    bareLibraries.push_back(*bl);
   }
   state.counters["app_ms"] = median(app);
   state.counters["bare_window_ms"] = median(bare);
   state.counters["app_to_bare_window"] = median(app) / median(bare);
+  state.counters["picture_window_ms"] = median(picture);
+  state.counters["app_to_picture_window"] = median(app) / median(picture);
+  state.counters["app_libraries_ms"] = median(appLibraries);
+  state.counters["bare_libraries_ms"] = median(bareLibraries);
 }
 
 BENCHMARK(BM_ColdStart)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();

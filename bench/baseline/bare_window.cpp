@@ -1,6 +1,8 @@
 // The least a program in a window does before its first frame is on screen, as the app does it:
 // open an SDL window with a renderer, clear and present one frame, and save that frame as a PNG.
-// The cold-start benchmark starts this program and the app the same way and compares the two.
+// The cold-start benchmark starts this program and the app the same way and compares the two. With
+// PICTURE it draws that picture over the cleared frame before saving it: what the first picture
+// costs a start on the same GL.
 // With --loop it goes on clearing and presenting a frame 60 times a second, as a window that shows
 // nothing but keeps drawing, until it is ended: the idle benchmark's measure of a bare window.
 // With --loop PICTURE it also draws that picture in every frame: what showing any picture at all
@@ -43,8 +45,8 @@ void clearInALoop(SDL_Renderer* renderer, SDL_Texture* picture) {
 
 int main(int argc, char** argv) {
   const bool loop = argc >= 2 && std::string(argv[1]) == "--loop";
-  if (argc != 2 && !(loop && argc == 3)) {
-    std::fputs("usage: bare_window PNG | --loop [PICTURE]\n", stderr);
+  if (argc != 2 && argc != 3) {
+    std::fputs("usage: bare_window PNG [PICTURE] | --loop [PICTURE]\n", stderr);
     return 2;
   }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -71,9 +73,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   SDL_PumpEvents();
-  if (loop) clearInALoop(renderer, argc == 3 ? IMG_LoadTexture(renderer, argv[2]) : nullptr);
+  SDL_Texture* picture = argc == 3 ? IMG_LoadTexture(renderer, argv[2]) : nullptr;
+  if (loop) clearInALoop(renderer, picture);
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
+  if (picture) SDL_RenderCopy(renderer, picture, nullptr, nullptr);
   const bool saved = saveFrame(renderer, argv[1]);
   SDL_RenderPresent(renderer);
   SDL_DestroyRenderer(renderer);
