@@ -132,7 +132,7 @@ std::optional<PixelSize> imageSizeOf(std::span<const std::uint8_t> bytes) {
 // A PNG's size is in its first 24 bytes, a JPEG's in its frame header after the metadata: the start
 // of the file is enough but where the metadata runs past it.
 std::optional<PixelSize> readImageSize(const std::string& path) {
-  constexpr std::size_t kHead = 64 * 1024;
+  constexpr std::size_t kHead = std::size_t{64} * 1024;
   const auto head = files::readHead(path, kHead);
   if (!head) return std::nullopt;
   if (const auto size = imageSizeOf(*head); size || head->size() < kHead) return size;
