@@ -68,17 +68,19 @@ int TextureCache::keepOnly(const std::set<std::string>& used) {
 }
 
 SDL_Texture* TextureCache::picture(const std::string& path) {
-  auto it = pictures_.find(path);
-  if (it != pictures_.end()) return it->second;
-  SDL_Texture* loaded = load(path, false);
-  return pictures_[path] = loaded;
+  return cached(pictures_, path, false);
 }
 
 SDL_Texture* TextureCache::mask(const std::string& path) {
-  auto it = masks_.find(path);
-  if (it != masks_.end()) return it->second;
-  SDL_Texture* loaded = load(path, true);
-  return masks_[path] = loaded;
+  return cached(masks_, path, true);
+}
+
+SDL_Texture* TextureCache::cached(std::map<std::string, SDL_Texture*>& held, const std::string& path,
+                                  bool asMask) {
+  if (const auto it = held.find(path); it != held.end()) return it->second;
+  // A load may first free entries of either map, so the new entry is made after it.
+  SDL_Texture* loaded = load(path, asMask);
+  return held[path] = loaded;
 }
 
 SDL_Texture* TextureCache::load(const std::string& path, bool asMask) {

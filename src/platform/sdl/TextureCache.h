@@ -31,6 +31,7 @@ class TextureCache {
   bool holds(const std::string& path) const { return pictures_.contains(path) || masks_.contains(path); }
 
  private:
+  SDL_Texture* cached(std::map<std::string, SDL_Texture*>& held, const std::string& path, bool asMask);
   SDL_Texture* load(const std::string& path, bool asMask);
   SDL_Renderer* renderer_;
   int mostSide_;
